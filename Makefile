@@ -1,0 +1,40 @@
+# Slimewell: the two commands that matter are `make run` and `make test`.
+# Each installs whatever system packages are missing first.
+
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: deps run test bench asan build-release build-debug build-asan format clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+run: build-release
+	./build/release/src/app/slimewell $(ARGS)
+
+test: build-debug
+	ctest --preset debug -j $(JOBS)
+
+asan: build-asan
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j $(JOBS)
+
+bench: build-release
+	./build/release/bench/slimewell_bench
+
+format:
+	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+struct Time;
+
+// Base of every behaviour attached to a GameObject. The world calls the hooks below; each says
+// when. Hooks must not delete `this`: use GameObject::DestroyComponent or World::Destroy, which
+// take effect at once for the game (IsDestroyed, weak handles) and free memory at frame end.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    [[nodiscard]] GameObject& GetGameObject() const { return *m_GameObject; }
+    [[nodiscard]] World& GetWorld() const;
+    [[nodiscard]] const Time& GetTime() const;
+
+    [[nodiscard]] bool IsEnabled() const { return m_Enabled; }
+    // Enabling or disabling calls OnEnable / OnDisable at once when the object is active.
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy: the component takes part.
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait. Routines stop when the object stops being
+    // active in the hierarchy or the component is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // --- hooks ---
+    // Once, the first time the object is active in the hierarchy (at once for an active object,
+    // after a template's whole object is built when copied from a template).
+    virtual void Awake() {}
+    // Each time the component starts taking part (object activated or component enabled).
+    virtual void OnEnable() {}
+    // Once, in the frame after the first OnEnable, before any Update.
+    virtual void Start() {}
+    // Every frame while active and enabled. Only components that override it are called.
+    virtual void Update();
+    // Every fixed-rate step (0.02 s of game time) while active and enabled. Override to take part.
+    virtual void FixedUpdate();
+    // Each time the component stops taking part (deactivated, disabled, destroyed).
+    virtual void OnDisable() {}
+    // Once, when the component or its object is destroyed, if Awake ran.
+    virtual void OnDestroy() {}
+    // When the application quits, for components of active objects.
+    virtual void OnApplicationQuit() {}
+    // A touch went down on the object's collider / came up after going down on it.
+    virtual void OnTouchDown() {}
+    virtual void OnTouchUp() {}
+    // Trigger volumes of this object and `other` began / stopped overlapping.
+    virtual void OnTriggerEnter(GameObject& /*other*/) {}
+    virtual void OnTriggerExit(GameObject& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_StartQueued = false;
+    // Cleared by the base Update / FixedUpdate the first time they run: the world then drops the
+    // component from that per-frame list, so only real overrides cost a call.
+    bool m_WantsUpdate = true;
+    bool m_WantsFixedUpdate = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,258 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : m_World(&world), m_Name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->m_Parent) {
+        if (!o->m_ActiveSelf) {
+            return false;
+        }
+    }
+    return !IsDestroyed();
+}
+
+namespace {
+bool AnyBuilding(const GameObject* object, bool (*building)(const GameObject*)) {
+    for (const GameObject* o = object; o != nullptr; o = o->GetParent()) {
+        if (building(o)) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+void GameObject::SetActive(bool active) {
+    if (m_ActiveSelf == active || IsDestroyed()) {
+        return;
+    }
+    const bool wasActive = ActiveInHierarchy();
+    m_ActiveSelf = active;
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) {
+        PropagateActivation(nowActive);
+    }
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+    // Parents before children. A hook may reparent, deactivate or destroy things: each object is
+    // checked again right before its components are told.
+    std::vector<Weak<GameObject>> order;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o != this && !o->m_ActiveSelf) {
+            continue;  // its subtree did not change state
+        }
+        order.emplace_back(o);
+        stack.insert(stack.end(), o->m_Children.rbegin(), o->m_Children.rend());
+    }
+    for (auto& weak : order) {
+        GameObject* o = weak.Get();
+        if (o == nullptr || o->ActiveInHierarchy() != nowActive) {
+            continue;
+        }
+        if (AnyBuilding(o, [](const GameObject* g) { return g->m_Building; })) {
+            continue;
+        }
+        if (nowActive) {
+            o->ActivateComponents();
+        } else {
+            o->DeactivateComponents();
+        }
+    }
+}
+
+void GameObject::ActivateComponents() {
+    // Components added by these hooks are told by their own AddComponent.
+    std::vector<Weak<Component>> components(m_Components.size());
+    std::transform(m_Components.begin(), m_Components.end(), components.begin(),
+                   [](const auto& c) { return Weak<Component>(c.get()); });
+    for (auto& weak : components) {
+        Component* c = weak.Get();
+        if (c == nullptr || c->m_Awoken || !ActiveInHierarchy()) {
+            continue;
+        }
+        c->m_Awoken = true;
+        c->Awake();
+    }
+    for (auto& weak : components) {
+        Component* c = weak.Get();
+        if (c == nullptr || !c->m_Enabled || !c->m_Awoken || !ActiveInHierarchy()) {
+            continue;
+        }
+        c->OnEnable();
+        if (Component* still = weak.Get(); still != nullptr && still->IsActiveAndEnabled()) {
+            m_World->QueueStart(*still);
+        }
+    }
+}
+
+void GameObject::DeactivateComponents() {
+    std::vector<Weak<Component>> components(m_Components.size());
+    std::transform(m_Components.begin(), m_Components.end(), components.begin(),
+                   [](const auto& c) { return Weak<Component>(c.get()); });
+    for (auto& weak : components) {
+        Component* c = weak.Get();
+        if (c == nullptr) {
+            continue;
+        }
+        m_World->GetRoutines().StopAll(c);
+        if (c->m_Enabled && c->m_Awoken) {
+            c->OnDisable();
+        }
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.m_GameObject = this;
+    m_Components.push_back(std::move(component));
+    m_World->RegisterHooks(c);
+    if (!ActiveInHierarchy() || AnyBuilding(this, [](const GameObject* g) { return g->m_Building; })) {
+        return;  // wakes with the object
+    }
+    Weak<Component> weak(&c);
+    c.m_Awoken = true;
+    c.Awake();
+    if (!weak || !c.m_Enabled || !ActiveInHierarchy()) {
+        return;
+    }
+    c.OnEnable();
+    if (weak && c.IsActiveAndEnabled()) {
+        m_World->QueueStart(c);
+    }
+}
+
+bool GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == m_Parent || IsDestroyed()) {
+        return parent == m_Parent;
+    }
+    for (GameObject* p = parent; p != nullptr; p = p->m_Parent) {
+        if (p == this) {
+            return false;
+        }
+    }
+    if (parent != nullptr && parent->IsDestroyed()) {
+        return false;
+    }
+    const glm::vec3 worldPosition = transform.GetPosition();
+    const glm::quat worldRotation = transform.GetRotation();
+    const glm::vec3 worldScale = transform.GetLossyScale();
+    const bool wasActive = ActiveInHierarchy();
+
+    if (m_Parent != nullptr) {
+        auto& siblings = m_Parent->m_Children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    } else {
+        m_World->RemoveRoot(*this);
+    }
+    m_Parent = parent;
+    if (parent != nullptr) {
+        parent->m_Children.push_back(this);
+    } else {
+        m_World->m_Roots.push_back(this);
+    }
+
+    if (worldPositionStays) {
+        transform.SetPosition(worldPosition);
+        transform.SetRotation(worldRotation);
+        const glm::vec3 parentScale = parent != nullptr ? parent->transform.GetLossyScale() : glm::vec3(1.0f);
+        transform.LocalScale = glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
+                                         parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
+                                         parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
+    }
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) {
+        PropagateActivation(nowActive);
+    }
+    return true;
+}
+
+GameObject* GameObject::GetChild(std::size_t index) const {
+    return index < m_Children.size() ? m_Children[index] : nullptr;
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (GameObject* child : m_Children) {
+        if (child->m_Name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Component*> GameObject::GetAllComponents() const {
+    std::vector<Component*> result;
+    for (const auto& c : m_Components) {
+        if (!c->IsDestroyed()) {
+            result.push_back(c.get());
+        }
+    }
+    return result;
+}
+
+void GameObject::DestroyComponent(Component& component) {
+    if (component.IsDestroyed() || component.m_GameObject != this) {
+        return;
+    }
+    m_World->GetRoutines().StopAll(&component);
+    if (component.m_Awoken && component.m_Enabled && ActiveInHierarchy()) {
+        component.OnDisable();
+    }
+    if (component.IsDestroyed()) {
+        return;
+    }
+    if (component.m_Awoken) {
+        component.OnDestroy();
+    }
+    component.EndLife();
+    m_World->m_HasDestroyed = true;
+}
+
+void GameObject::DestroyNow() {
+    if (ActiveInHierarchy()) {
+        // Tell the subtree it stops taking part before anything is torn down.
+        m_ActiveSelf = false;
+        PropagateActivation(false);
+    }
+    if (IsDestroyed()) {
+        return;
+    }
+    const std::vector<GameObject*> children = m_Children;
+    for (GameObject* child : children) {
+        if (!child->IsDestroyed()) {
+            child->DestroyNow();
+        }
+    }
+    for (auto& c : m_Components) {
+        if (c->IsDestroyed()) {
+            continue;
+        }
+        m_World->GetRoutines().StopAll(c.get());
+        if (c->m_Awoken) {
+            c->OnDestroy();
+        }
+        c->EndLife();
+    }
+    if (m_Parent != nullptr) {
+        auto& siblings = m_Parent->m_Children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        m_Parent = nullptr;
+    } else {
+        m_World->RemoveRoot(*this);
+    }
+    EndLife();
+    m_World->m_HasDestroyed = true;
+}
+
+}  // namespace engine

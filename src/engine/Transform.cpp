@@ -1,0 +1,72 @@
+#include "engine/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition) * glm::mat4_cast(LocalRotation) *
+                      glm::scale(glm::mat4(1.0f), LocalScale);
+    if (const GameObject* parent = m_Owner->GetParent()) {
+        return parent->transform.LocalToWorld() * local;
+    }
+    return local;
+}
+
+glm::vec3 Transform::GetPosition() const {
+    if (const GameObject* parent = m_Owner->GetParent()) {
+        return parent->transform.TransformPoint(LocalPosition);
+    }
+    return LocalPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& worldPosition) {
+    if (const GameObject* parent = m_Owner->GetParent()) {
+        LocalPosition = parent->transform.InverseTransformPoint(worldPosition);
+    } else {
+        LocalPosition = worldPosition;
+    }
+}
+
+glm::quat Transform::GetRotation() const {
+    if (const GameObject* parent = m_Owner->GetParent()) {
+        return parent->transform.GetRotation() * LocalRotation;
+    }
+    return LocalRotation;
+}
+
+void Transform::SetRotation(const glm::quat& worldRotation) {
+    if (const GameObject* parent = m_Owner->GetParent()) {
+        LocalRotation = glm::inverse(parent->transform.GetRotation()) * worldRotation;
+    } else {
+        LocalRotation = worldRotation;
+    }
+}
+
+glm::vec3 Transform::GetLocalEulerAngles() const { return glm::degrees(glm::eulerAngles(LocalRotation)); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { LocalRotation = glm::quat(glm::radians(degrees)); }
+
+glm::vec3 Transform::GetLossyScale() const {
+    if (const GameObject* parent = m_Owner->GetParent()) {
+        return parent->transform.GetLossyScale() * LocalScale;
+    }
+    return LocalScale;
+}
+
+glm::vec3 Transform::Up() const { return GetRotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+
+glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(localPoint, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
+    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(worldPoint, 1.0f));
+}
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/StaticTables.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+namespace {
+World* g_Current = nullptr;
+
+void CompactWeak(std::vector<Weak<Component>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Weak<Component>& w) { return !w; }),
+               list.end());
+}
+}  // namespace
+
+World::World(WorldSettings settings)
+    : m_Random(settings.Seed),
+      m_Resources(std::move(settings.DataRoot)),
+      m_Tweens(std::make_unique<TweenManager>()) {
+    // A fresh world starts from empty game tables, whatever ran before it.
+    ResetStaticTables();
+    m_Previous = g_Current;
+    g_Current = this;
+}
+
+World::~World() {
+    m_TearingDown = true;
+    m_Tweens->KillAll();
+    const std::vector<GameObject*> roots = m_Roots;
+    for (GameObject* root : roots) {
+        Destroy(*root);
+    }
+    m_Routines.StopAll();
+    m_Objects.clear();
+    ResetStaticTables();
+    g_Current = m_Previous;
+}
+
+World* World::Current() { return g_Current; }
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *m_Objects.back();
+    if (parent != nullptr && !parent->IsDestroyed()) {
+        object.m_Parent = parent;
+        parent->m_Children.push_back(&object);
+    } else {
+        m_Roots.push_back(&object);
+    }
+    return object;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, GameObject* parent) {
+    GameObject& object = CreateObject(prefab.GetName(), parent);
+    object.m_Building = true;
+    object.m_ActiveSelf = prefab.ActiveOnCopy();
+    object.transform.LocalPosition = prefab.Position;
+    object.transform.LocalRotation = prefab.Rotation;
+    prefab.Build(object);
+    object.m_Building = false;
+    if (!object.IsDestroyed() && object.ActiveInHierarchy()) {
+        object.PropagateActivation(true);
+    }
+    return object;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.IsDestroyed()) {
+        return;
+    }
+    object.DestroyNow();
+    m_HasDestroyed = true;
+}
+
+void World::RemoveRoot(GameObject& object) {
+    m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &object), m_Roots.end());
+}
+
+GameObject* World::Find(std::string_view name) const {
+    std::vector<GameObject*> stack(m_Roots.rbegin(), m_Roots.rend());
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (object->GetName() == name) {
+            return object;
+        }
+        const auto& children = object->GetChildren();
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<GameObject*> stack(m_Roots.rbegin(), m_Roots.rend());
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (object->CompareTag(tag)) {
+            return object;
+        }
+        const auto& children = object->GetChildren();
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return nullptr;
+}
+
+void World::RegisterHooks(Component& component) {
+    m_UpdateList.emplace_back(&component);
+    m_FixedList.emplace_back(&component);
+}
+
+void World::QueueStart(Component& component) {
+    if (!component.m_Started && !component.m_StartQueued) {
+        component.m_StartQueued = true;
+        m_StartQueue.emplace_back(&component);
+    }
+}
+
+void World::Step(float realDelta) {
+    m_Time.UnscaledDeltaTime = realDelta;
+    m_Time.DeltaTime = realDelta * m_Time.TimeScale;
+    m_Time.RealTime += static_cast<double>(realDelta);
+    m_Time.GameTime += static_cast<double>(m_Time.DeltaTime);
+    ++m_Time.FrameCount;
+
+    const std::vector<IWorldSystem*> systems = m_Systems;
+    for (IWorldSystem* system : systems) {
+        system->OnInput(*this);
+    }
+    RunFixedSteps();
+    RunStarts();
+    RunUpdates();
+    for (IWorldSystem* system : systems) {
+        system->OnTriggers(*this);
+    }
+    m_Routines.ResumeDue();
+    m_Tweens->Update(m_Time.DeltaTime, m_Time.UnscaledDeltaTime);
+    for (IWorldSystem* system : systems) {
+        system->OnDraw(*this);
+    }
+    m_Routines.ResumeEndOfFrame();
+    FreeDestroyed();
+}
+
+void World::RunFixedSteps() {
+    const float frameDelta = m_Time.DeltaTime;
+    m_FixedAccumulator += static_cast<double>(frameDelta);
+    const double step = static_cast<double>(m_Time.FixedDeltaTime);
+    if (step <= 0.0) {
+        return;
+    }
+    m_Time.DeltaTime = m_Time.FixedDeltaTime;
+    // A small tolerance so 0.02 s steps land on whole frames despite float rounding.
+    while (m_FixedAccumulator + 1e-7 >= step) {
+        m_FixedAccumulator -= step;
+        const std::size_t count = m_FixedList.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = m_FixedList[i].Get();
+            if (c == nullptr || !c->m_WantsFixedUpdate || !c->m_Started || !c->IsActiveAndEnabled()) {
+                continue;
+            }
+            c->FixedUpdate();
+        }
+    }
+    m_Time.DeltaTime = frameDelta;
+}
+
+void World::RunStarts() {
+    std::vector<Weak<Component>> queue;
+    queue.swap(m_StartQueue);
+    for (auto& weak : queue) {
+        Component* c = weak.Get();
+        if (c == nullptr) {
+            continue;
+        }
+        c->m_StartQueued = false;
+        if (c->m_Started || !c->IsActiveAndEnabled()) {
+            continue;  // queued again by its next OnEnable
+        }
+        c->m_Started = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t count = m_UpdateList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = m_UpdateList[i].Get();
+        if (c == nullptr || !c->m_WantsUpdate || !c->m_Started || !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        c->Update();
+    }
+}
+
+void World::FreeDestroyed() {
+    // Components that never overrode a per-frame hook leave its list here.
+    m_UpdateList.erase(std::remove_if(m_UpdateList.begin(), m_UpdateList.end(),
+                                      [](const Weak<Component>& w) {
+                                          return !w || !w.Get()->m_WantsUpdate;
+                                      }),
+                       m_UpdateList.end());
+    m_FixedList.erase(std::remove_if(m_FixedList.begin(), m_FixedList.end(),
+                                     [](const Weak<Component>& w) {
+                                         return !w || !w.Get()->m_WantsFixedUpdate;
+                                     }),
+                      m_FixedList.end());
+    if (!m_HasDestroyed) {
+        return;
+    }
+    m_HasDestroyed = false;
+    CompactWeak(m_StartQueue);
+    for (auto& object : m_Objects) {
+        auto& components = object->m_Components;
+        components.erase(std::remove_if(components.begin(), components.end(),
+                                        [](const auto& c) { return c->IsDestroyed(); }),
+                         components.end());
+    }
+    m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(),
+                                   [](const auto& o) { return o->IsDestroyed(); }),
+                    m_Objects.end());
+}
+
+void World::Quit() {
+    std::vector<Component*> components;
+    for (GameObject* root : m_Roots) {
+        CollectActive<Component>(*root, components);
+    }
+    std::vector<Weak<Component>> weak(components.begin(), components.end());
+    for (auto& w : weak) {
+        if (Component* c = w.Get()) {
+            c->OnApplicationQuit();
+        }
+    }
+}
+
+void World::AddSystem(IWorldSystem* system) {
+    if (system != nullptr && std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end()) {
+        m_Systems.push_back(system);
+    }
+}
+
+void World::RemoveSystem(IWorldSystem* system) {
+    m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), system), m_Systems.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class TweenManager;
+
+// A device-facing part of the frame (input, trigger volumes, drawing). The desktop backend and
+// the test doubles plug in here; a world without systems runs headless.
+class IWorldSystem {
+public:
+    virtual ~IWorldSystem() = default;
+    // Frame step 1: deliver pointer events to the interface layer, then to world colliders.
+    virtual void OnInput(World& /*world*/) {}
+    // Frame step 5: report trigger volume overlaps that began or ended.
+    virtual void OnTriggers(World& /*world*/) {}
+    // Frame step 8: draw.
+    virtual void OnDraw(World& /*world*/) {}
+};
+
+struct WorldSettings {
+    uint64_t Seed = 0x5EED5EEDULL;
+    std::filesystem::path DataRoot;
+};
+
+// Owns every object of one running game and steps it one frame at a time, on one thread.
+// Frame order: input, fixed-rate steps, Start, Update, triggers, routines, tweens, drawing,
+// end-of-frame routines, freeing of destroyed objects.
+// Creating a world makes it the current one; destroying it destroys every object and resets the
+// game's static tables.
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    [[nodiscard]] static World* Current();
+
+    // A new active root object (or the last child of `parent`).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A copy of the template, named after it. Its components wake once the whole copy is built,
+    // if the template is active.
+    GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    // Destroys the object and its descendants: OnDisable and OnDestroy run at once, weak handles
+    // read as empty at once, memory is freed at the end of the frame.
+    void Destroy(GameObject& object);
+
+    // Root objects in creation order.
+    [[nodiscard]] const std::vector<GameObject*>& RootObjects() const { return m_Roots; }
+
+    // First component of type T on an object active in the hierarchy, roots in order, depth
+    // first; null when none.
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType() const {
+        for (GameObject* root : m_Roots) {
+            if (T* found = root->GetComponentInChildren<T>(false)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> result;
+        for (GameObject* root : m_Roots) {
+            CollectActive<T>(*root, result);
+        }
+        return result;
+    }
+    // First active object with this name / tag, depth first from the roots.
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+
+    // One frame of `realDelta` real seconds.
+    void Step(float realDelta);
+    // Tells every component of an active object that the application quits.
+    void Quit();
+
+    [[nodiscard]] Time& GetTime() { return m_Time; }
+    [[nodiscard]] const Time& GetTime() const { return m_Time; }
+    [[nodiscard]] Random& GetRandom() { return m_Random; }
+    [[nodiscard]] RoutineScheduler& GetRoutines() { return m_Routines; }
+    [[nodiscard]] TweenManager& GetTweens() { return *m_Tweens; }
+    [[nodiscard]] Resources& GetResources() { return m_Resources; }
+
+    // Systems are not owned; remove one before it dies.
+    void AddSystem(IWorldSystem* system);
+    void RemoveSystem(IWorldSystem* system);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    template <class T>
+    static void CollectActive(GameObject& object, std::vector<T*>& out) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        for (T* c : object.GetComponents<T>()) {
+            out.push_back(c);
+        }
+        for (GameObject* child : object.GetChildren()) {
+            CollectActive<T>(*child, out);
+        }
+    }
+
+    void RegisterHooks(Component& component);
+    void QueueStart(Component& component);
+    void RemoveRoot(GameObject& object);
+    void RunFixedSteps();
+    void RunStarts();
+    void RunUpdates();
+    void FreeDestroyed();
+
+    World* m_Previous = nullptr;
+    Time m_Time;
+    double m_FixedAccumulator = 0.0;
+    Random m_Random;
+    Resources m_Resources;
+    RoutineScheduler m_Routines;
+    std::unique_ptr<TweenManager> m_Tweens;
+    std::vector<std::unique_ptr<GameObject>> m_Objects;
+    std::vector<GameObject*> m_Roots;
+    std::vector<Weak<Component>> m_UpdateList;
+    std::vector<Weak<Component>> m_FixedList;
+    std::vector<Weak<Component>> m_StartQueue;
+    std::vector<IWorldSystem*> m_Systems;
+    bool m_HasDestroyed = false;
+    bool m_TearingDown = false;
+};
+
+}  // namespace engine
