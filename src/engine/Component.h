@@ -69,6 +69,9 @@ private:
     bool m_Awoken = false;
     bool m_Started = false;
     bool m_StartQueued = false;
+    // Set while DestroyComponent tears this component down, so a hook that destroys the whole
+    // object meanwhile does not tell it a second time that it stops taking part.
+    bool m_BeingDestroyed = false;
     // Cleared by the base Update / FixedUpdate the first time they run: the world then drops the
     // component from that per-frame list, so only real overrides cost a call.
     bool m_WantsUpdate = true;

@@ -107,7 +107,7 @@ void GameObject::DeactivateComponents() {
             continue;
         }
         m_World->GetRoutines().StopAll(c);
-        if (c->m_Enabled && c->m_Awoken) {
+        if (c->m_Enabled && c->m_Awoken && !c->m_BeingDestroyed) {
             c->OnDisable();
         }
     }
@@ -205,6 +205,10 @@ void GameObject::DestroyComponent(Component& component) {
     if (component.IsDestroyed() || component.m_GameObject != this) {
         return;
     }
+    if (component.m_BeingDestroyed) {
+        return;
+    }
+    component.m_BeingDestroyed = true;
     m_World->GetRoutines().StopAll(&component);
     if (component.m_Awoken && component.m_Enabled && ActiveInHierarchy()) {
         component.OnDisable();

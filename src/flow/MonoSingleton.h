@@ -74,7 +74,8 @@ private:
     static void InitOnce() {
         if (!s_isInitialized) {
             s_isInitialized = true;
-            s_Instance->Init();
+            // Through the base: a deriving class may have other members named Init.
+            static_cast<MonoSingleton*>(s_Instance.Get())->Init();
         }
     }
 

@@ -258,3 +258,31 @@ TEST(TimeTest, GameTimeIsRealTimeTimesScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldTeardownTest, ComponentWhoseDisableDestroysItsObjectIsToldOnce) {
+    class Closer : public engine::Component {
+    public:
+        int* Disables = nullptr;
+        int* Destroys = nullptr;
+        void OnDisable() override {
+            ++*Disables;
+            GetWorld().Destroy(GetGameObject());
+        }
+        void OnDestroy() override { ++*Destroys; }
+    };
+    int disables = 0;
+    int destroys = 0;
+    engine::World world;
+    auto& object = world.CreateObject("runner");
+    auto& closer = object.AddComponent<Closer>();
+    closer.Disables = &disables;
+    closer.Destroys = &destroys;
+    object.DestroyComponent(closer);
+    EXPECT_EQ(disables, 1);
+    EXPECT_EQ(destroys, 1);
+    EXPECT_TRUE(object.IsDestroyed());
+}
+
+}  // namespace
