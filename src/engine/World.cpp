@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/MemoryPreferenceStore.h"
 #include "engine/StaticTables.h"
 #include "engine/Tween.h"
 
@@ -40,6 +41,15 @@ World::~World() {
 }
 
 World* World::Current() { return g_Current; }
+
+IPreferenceStore& World::GetPreferences() {
+    if (!m_Preferences) {
+        m_Preferences = std::make_unique<MemoryPreferenceStore>();
+    }
+    return *m_Preferences;
+}
+
+void World::SetPreferences(std::unique_ptr<IPreferenceStore> store) { m_Preferences = std::move(store); }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));

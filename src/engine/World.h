@@ -16,6 +16,7 @@
 namespace engine {
 
 class TweenManager;
+class IPreferenceStore;
 
 // A device-facing part of the frame (input, trigger volumes, drawing). The desktop backend and
 // the test doubles plug in here; a world without systems runs headless.
@@ -95,6 +96,10 @@ public:
     [[nodiscard]] RoutineScheduler& GetRoutines() { return m_Routines; }
     [[nodiscard]] TweenManager& GetTweens() { return *m_Tweens; }
     [[nodiscard]] Resources& GetResources() { return m_Resources; }
+    // The key-value store the player profile lives in; an in-memory one until a device store
+    // is set (the desktop game sets its file store before building the first world).
+    [[nodiscard]] IPreferenceStore& GetPreferences();
+    void SetPreferences(std::unique_ptr<IPreferenceStore> store);
 
     // Systems are not owned; remove one before it dies.
     void AddSystem(IWorldSystem* system);
@@ -132,6 +137,7 @@ private:
     Resources m_Resources;
     RoutineScheduler m_Routines;
     std::unique_ptr<TweenManager> m_Tweens;
+    std::unique_ptr<IPreferenceStore> m_Preferences;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
     std::vector<Weak<Component>> m_UpdateList;

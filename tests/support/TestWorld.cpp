@@ -1,1 +1,38 @@
 #include "support/TestWorld.h"
+
+#include <cmath>
+
+#include "content/FirstWorld.h"
+
+TestWorld::TestWorld(Options options) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::WorldSettings settings;
+    settings.Seed = options.Seed;
+    settings.DataRoot = options.DataRoot;
+    m_World = std::make_unique<engine::World>(settings);
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    m_Preferences = store.get();
+    if (options.SeedPreferences) {
+        options.SeedPreferences(*store);
+    }
+    m_World->SetPreferences(std::move(store));
+    if (options.BuildFirstWorld) {
+        const FirstWorld built = FirstWorld::Build(*m_World);
+        m_Root = built.Root;
+        m_LevelManager = built.LevelManager;
+    } else {
+        FirstWorld::RegisterTemplates(*m_World);
+    }
+}
+
+TestWorld::~TestWorld() {
+    m_World.reset();
+    engine::Log::SetConsoleEnabled(true);
+}
+
+void TestWorld::Advance(float seconds) {
+    const long frames = std::lround(static_cast<double>(seconds) / static_cast<double>(FrameSeconds));
+    for (long i = 0; i < frames; ++i) {
+        Frame();
+    }
+}

@@ -1,1 +1,51 @@
 #pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/MemoryPreferenceStore.h"
+#include "engine/World.h"
+
+class Facade;
+class GameManager;
+
+// The first world built with null devices, an in-memory preference store, a log capture and a
+// fixed seed. Time moves only when a test advances it, in 1/60 s frames.
+class TestWorld {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    struct Options {
+        uint64_t Seed = 1234;
+        std::filesystem::path DataRoot = SLIMEWELL_DATA_DIR;
+        // Runs on the store before the profile loads (a returning player's saved values).
+        std::function<void(engine::MemoryPreferenceStore&)> SeedPreferences;
+        // False: an empty world (templates registered, no objects), for tests that build their own.
+        bool BuildFirstWorld = true;
+    };
+
+    TestWorld() : TestWorld(Options{}) {}
+    explicit TestWorld(Options options);
+    ~TestWorld();
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    [[nodiscard]] engine::World& World() { return *m_World; }
+    [[nodiscard]] engine::MemoryPreferenceStore& Preferences() { return *m_Preferences; }
+    [[nodiscard]] engine::LogCapture& Log() { return m_Log; }
+    [[nodiscard]] Facade* Root() const { return m_Root; }
+    [[nodiscard]] GameManager* LevelManager() const { return m_LevelManager; }
+
+    void Frame() { m_World->Step(FrameSeconds); }
+    // Steps whole frames until `seconds` of real time have passed (rounded to the nearest frame).
+    void Advance(float seconds);
+
+private:
+    engine::LogCapture m_Log;  // declared first: it hears the world's teardown too
+    std::unique_ptr<engine::World> m_World;
+    engine::MemoryPreferenceStore* m_Preferences = nullptr;
+    Facade* m_Root = nullptr;
+    GameManager* m_LevelManager = nullptr;
+};

@@ -1,0 +1,29 @@
+#include "flow/Facade.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "foundation/Utils.h"
+#include "meta/PlayerData.h"
+
+void Facade::Awake() {
+    GetWorld().GetTime().TargetFrameRate = TargetFrameRate;
+    if (!SingletonAwake()) {
+        return;
+    }
+    engine::GameObject& holder = GetWorld().CreateObject("PlayerData");
+    PlayerData = &holder.AddComponent<::PlayerData>();
+}
+
+void Facade::Initialize() {
+    CopyTemplate("CreateController");
+    CopyTemplate("ObjectPooling");
+}
+
+void Facade::CopyTemplate(const char* name) {
+    const engine::Prefab* prefab = Utils::ResourcesLoadPrefab(name);
+    if (prefab == nullptr) {
+        engine::Log::Error(std::string("Khong load dc: ") + name);
+        return;
+    }
+    GetWorld().Instantiate(*prefab);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+
+#include "flow/GameEnums.h"
+#include "flow/GridPosition.h"
+#include "flow/LevelConfig.h"
+#include "flow/MonoSingleton.h"
+#include "flow/StateMachine.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The level flow: the GAME_STATE property backed by a small state machine, the preparation of a
+// level and the grid distance that picking and targeting use.
+class GameManager : public MonoSingleton<GameManager> {
+public:
+    GameManager() = default;
+    ~GameManager() override;
+
+    [[nodiscard]] ::GAME_STATE GetGAME_STATE() const { return m_game_state; }
+    // Stores the value first, for every value. START prepares the level and then enters the
+    // start state (which publishes "start_game"); DEFAULT, RUNNING and END change state; REVIVE,
+    // PAUSE and INREVIEW are only stored.
+    void SetGAME_STATE(::GAME_STATE value);
+
+    // Publishes "pre_start_game", loads the level and prepares it.
+    void PreStartGame();
+    // Loads the profile's level into CurrentLevelData. A missing level is replaced by a random
+    // one from 1 to 100; if that one is missing too, by a random one among the stored levels.
+    // False (and an error line) when no level can be loaded at all; CurrentLevelData then stays.
+    bool LoadLevelData();
+
+    // Squared distance between two cells: orthogonal neighbours 1, diagonal ones 2.
+    [[nodiscard]] static float CalculateDistanceGrid(const GridPosition& Pos01,
+                                                     const GridPosition& Pos02);
+    // SLIME, SLIME_TYPE2, SLIME_TYPE3 or SLIME_TYPE4, each a quarter of the time; never the special
+    // slime, which only the combo meter summons.
+    [[nodiscard]] ::MONSTER_TYPE GetRandomMonsterType() const;
+    void SetBlockRaycaster3D(bool b);
+
+    // The description of the level being played: the object held by the loaded level itself.
+    ::LevelData* CurrentLevelData = nullptr;
+    int CurrenntWave = 1;
+    // A touch blocker in front of the board; while active, touches cannot reach the board.
+    engine::GameObject* BlockRaycaster = nullptr;
+
+    // Hooks of the four level-flow states. Entering START publishes "start_game"; the others are
+    // empty for now.
+    virtual void OnDefaultEnter() {}
+    virtual void OnDefaultExecute() {}
+    virtual void OnDefaultExit() {}
+    virtual void OnStartEnter();
+    virtual void OnStartExecute() {}
+    virtual void OnStartExit() {}
+    virtual void OnRunningEnter() {}
+    virtual void OnRunningExecute() {}
+    virtual void OnRunningExit() {}
+    virtual void OnEndEnter() {}
+    virtual void OnEndExecute() {}
+    virtual void OnEndExit() {}
+
+    [[nodiscard]] const StateMachine<GameManager>* GetStateMachine() const {
+        return m_StateMachine.get();
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    [[nodiscard]] std::unique_ptr<LevelConfig> LoadStoredLevel(int number) const;
+    [[nodiscard]] std::unique_ptr<LevelConfig> LoadAnyStoredLevel(int skipNumber) const;
+
+    ::GAME_STATE m_game_state = ::GAME_STATE::DEFAULT;
+    std::unique_ptr<StateMachine<GameManager>> m_StateMachine;
+    std::unique_ptr<LevelConfig> m_LoadedLevel;
+};

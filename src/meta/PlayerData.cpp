@@ -1,0 +1,73 @@
+#include "meta/PlayerData.h"
+
+#include <algorithm>
+
+#include "engine/IPreferenceStore.h"
+#include "engine/World.h"
+#include "flow/Constant.h"
+#include "meta/SysTime.h"
+
+#ifndef SLIMEWELL_VERSION
+#define SLIMEWELL_VERSION "0.0.0"
+#endif
+
+namespace {
+constexpr const char* kCoin = "Coin";
+constexpr const char* kCurrentLevel = "CurrentLevel";
+constexpr const char* kCurrentLife = "CurrentLife";
+constexpr const char* kSoundState = "SoundState";
+constexpr const char* kMusicState = "MusicState";
+constexpr const char* kVibrateState = "VibrateState";
+constexpr const char* kDoTut01 = "DoTut01";
+constexpr const char* kSysTime = "SysTime";
+constexpr const char* kLifeTotalSecondRemain = "LTSR";
+constexpr const char* kBundleVersion = "BundleVersion";
+}  // namespace
+
+engine::IPreferenceStore& PlayerData::Store() const { return GetWorld().GetPreferences(); }
+
+void PlayerData::Awake() {
+    engine::IPreferenceStore& store = Store();
+    if (!store.HasKey(kBundleVersion)) {
+        store.SetString(kBundleVersion, SLIMEWELL_VERSION);
+    }
+    // Taken as stored: lives are not clamped on loading.
+    m_coin = store.GetInt(kCoin, DefaultCoin);
+    m_CurrentLevel = store.GetInt(kCurrentLevel, DefaultCurrentLevel);
+    m_CurrentLife = store.GetInt(kCurrentLife, DefaultCurrentLife);
+    m_SoundState = store.GetInt(kSoundState, DefaultSwitch);
+    m_MusicState = store.GetInt(kMusicState, DefaultSwitch);
+    m_VibrateState = store.GetInt(kVibrateState, DefaultSwitch);
+    m_DoTut01 = store.GetInt(kDoTut01, DefaultDoTut01);
+    // Without a stored stamp the field holds the moment of loading, kept in the field only.
+    m_systime = store.HasKey(kSysTime) ? store.GetString(kSysTime, "") : SysTime::Now();
+    m_LifeTotalSecondRemain = store.GetInt(kLifeTotalSecondRemain, DefaultLifeTotalSecondRemain);
+}
+
+void PlayerData::StoreInt(const char* key, int32_t& field, int32_t value) {
+    field = value;
+    Store().SetInt(key, value);
+}
+
+void PlayerData::SetCoin(int32_t value) { StoreInt(kCoin, m_coin, value); }
+void PlayerData::SetCurrentLevel(int32_t value) { StoreInt(kCurrentLevel, m_CurrentLevel, value); }
+
+void PlayerData::SetCurrentLife(int32_t value) {
+    StoreInt(kCurrentLife, m_CurrentLife, std::clamp(value, 0, static_cast<int32_t>(Constant::MaxLife)));
+}
+
+void PlayerData::SetSoundState(int32_t value) { StoreInt(kSoundState, m_SoundState, value); }
+void PlayerData::SetMusicState(int32_t value) { StoreInt(kMusicState, m_MusicState, value); }
+void PlayerData::SetVibrateState(int32_t value) { StoreInt(kVibrateState, m_VibrateState, value); }
+void PlayerData::SetDoTut01(int32_t value) { StoreInt(kDoTut01, m_DoTut01, value); }
+
+void PlayerData::SetLifeTotalSecondRemain(int32_t value) {
+    StoreInt(kLifeTotalSecondRemain, m_LifeTotalSecondRemain, value);
+}
+
+void PlayerData::SetSysTime(const std::string& value) {
+    m_systime = value;
+    Store().SetString(kSysTime, value);
+}
+
+void PlayerData::SaveSystemTime() { SetSysTime(SysTime::Now()); }

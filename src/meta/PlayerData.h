@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+class IPreferenceStore;
+}
+
+// The player's profile: every value lives in a field and is written to the preference store,
+// under its fixed key, on every change. Loaded when the component wakes.
+class PlayerData : public engine::Component {
+public:
+    static constexpr int32_t DefaultCoin = 100;
+    static constexpr int32_t DefaultCurrentLevel = 1;
+    static constexpr int32_t DefaultCurrentLife = 5;
+    static constexpr int32_t DefaultSwitch = 1;  // sound, music and vibration on
+    static constexpr int32_t DefaultDoTut01 = -1;
+    static constexpr int32_t DefaultLifeTotalSecondRemain = 0;
+
+    [[nodiscard]] int32_t GetCoin() const { return m_coin; }
+    // No lower bound: callers check the balance before spending.
+    void SetCoin(int32_t value);
+    [[nodiscard]] int32_t GetCurrentLevel() const { return m_CurrentLevel; }
+    void SetCurrentLevel(int32_t value);
+    [[nodiscard]] int32_t GetCurrentLife() const { return m_CurrentLife; }
+    // Clamped to 0..Constant::MaxLife before it is stored.
+    void SetCurrentLife(int32_t value);
+    [[nodiscard]] int32_t GetSoundState() const { return m_SoundState; }
+    void SetSoundState(int32_t value);
+    [[nodiscard]] int32_t GetMusicState() const { return m_MusicState; }
+    void SetMusicState(int32_t value);
+    [[nodiscard]] int32_t GetVibrateState() const { return m_VibrateState; }
+    void SetVibrateState(int32_t value);
+    [[nodiscard]] int32_t GetDoTut01() const { return m_DoTut01; }
+    void SetDoTut01(int32_t value);
+    // Time stamp of the last time the application quit (see SysTime).
+    [[nodiscard]] const std::string& GetSysTime() const { return m_systime; }
+    void SetSysTime(const std::string& value);
+    [[nodiscard]] int32_t GetLifeTotalSecondRemain() const { return m_LifeTotalSecondRemain; }
+    void SetLifeTotalSecondRemain(int32_t value);
+
+    // SysTime = the stamp of the current local time, stored.
+    void SaveSystemTime();
+
+protected:
+    void Awake() override;
+    void OnApplicationQuit() override { SaveSystemTime(); }
+
+private:
+    [[nodiscard]] engine::IPreferenceStore& Store() const;
+    void StoreInt(const char* key, int32_t& field, int32_t value);
+
+    int32_t m_coin = DefaultCoin;
+    int32_t m_CurrentLevel = DefaultCurrentLevel;
+    int32_t m_CurrentLife = DefaultCurrentLife;
+    int32_t m_SoundState = DefaultSwitch;
+    int32_t m_MusicState = DefaultSwitch;
+    int32_t m_VibrateState = DefaultSwitch;
+    int32_t m_DoTut01 = DefaultDoTut01;
+    std::string m_systime;
+    int32_t m_LifeTotalSecondRemain = DefaultLifeTotalSecondRemain;
+};

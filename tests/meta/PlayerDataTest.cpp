@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/Facade.h"
+#include "meta/PlayerData.h"
+#include "meta/SysTime.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+TEST(PlayerDataTest, FirstRunLoadsDefaultsAndWritesOnlyTheBundleVersion) {
+    TestWorld world;
+    const PlayerData& profile = *world.Root()->PlayerData;
+    EXPECT_EQ(profile.GetGameObject().GetName(), "PlayerData");
+    EXPECT_EQ(profile.GetCoin(), 100);
+    EXPECT_EQ(profile.GetCurrentLevel(), 1);
+    EXPECT_EQ(profile.GetCurrentLife(), 5);
+    EXPECT_EQ(profile.GetSoundState(), 1);
+    EXPECT_EQ(profile.GetMusicState(), 1);
+    EXPECT_EQ(profile.GetVibrateState(), 1);
+    EXPECT_EQ(profile.GetDoTut01(), -1);
+    EXPECT_EQ(profile.GetLifeTotalSecondRemain(), 0);
+    EXPECT_TRUE(SysTime::DecodeToLocalTicks(profile.GetSysTime()).has_value())
+        << "without a stored stamp the field holds the moment of loading";
+
+    EXPECT_EQ(world.Preferences().WriteCount(), 1);
+    EXPECT_TRUE(world.Preferences().HasKey("BundleVersion"));
+    EXPECT_FALSE(world.Preferences().HasKey("SysTime"));
+}
+
+TEST(PlayerDataTest, ReturningPlayerGetsStoredValuesUnclampedAndBundleVersionIsKept) {
+    TestWorld::Options options;
+    options.SeedPreferences = [](engine::MemoryPreferenceStore& store) {
+        store.SetString("BundleVersion", "0.0.1");
+        store.SetInt("Coin", 2345);
+        store.SetInt("CurrentLevel", 17);
+        store.SetInt("CurrentLife", 9);
+        store.SetInt("SoundState", 0);
+        store.SetInt("DoTut01", 1);
+        store.SetString("SysTime", "-8584500000000000000");
+        store.SetInt("LTSR", 420);
+        store.ResetWriteCount();
+    };
+    TestWorld world(options);
+    const PlayerData& profile = *world.Root()->PlayerData;
+    EXPECT_EQ(profile.GetCoin(), 2345);
+    EXPECT_EQ(profile.GetCurrentLevel(), 17);
+    EXPECT_EQ(profile.GetCurrentLife(), 9) << "lives are taken as stored";
+    EXPECT_EQ(profile.GetSoundState(), 0);
+    EXPECT_EQ(profile.GetMusicState(), 1);
+    EXPECT_EQ(profile.GetDoTut01(), 1);
+    EXPECT_EQ(profile.GetSysTime(), "-8584500000000000000");
+    EXPECT_EQ(profile.GetLifeTotalSecondRemain(), 420);
+    EXPECT_EQ(world.Preferences().WriteCount(), 0);
+    EXPECT_EQ(world.Preferences().GetString("BundleVersion", ""), "0.0.1");
+}
+
+TEST(PlayerDataTest, EverySetterStoresUnderItsKey) {
+    TestWorld world;
+    PlayerData& profile = *world.Root()->PlayerData;
+    struct Case {
+        const char* key;
+        void (PlayerData::*set)(int32_t);
+        int32_t (PlayerData::*get)() const;
+        int32_t value;
+    } cases[] = {
+        {"Coin", &PlayerData::SetCoin, &PlayerData::GetCoin, -40},
+        {"CurrentLevel", &PlayerData::SetCurrentLevel, &PlayerData::GetCurrentLevel, 42},
+        {"SoundState", &PlayerData::SetSoundState, &PlayerData::GetSoundState, 0},
+        {"MusicState", &PlayerData::SetMusicState, &PlayerData::GetMusicState, 3},
+        {"VibrateState", &PlayerData::SetVibrateState, &PlayerData::GetVibrateState, 0},
+        {"DoTut01", &PlayerData::SetDoTut01, &PlayerData::GetDoTut01, 1},
+        {"LTSR", &PlayerData::SetLifeTotalSecondRemain, &PlayerData::GetLifeTotalSecondRemain, 1799},
+        {"CurrentLife", &PlayerData::SetCurrentLife, &PlayerData::GetCurrentLife, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const int writesBefore = world.Preferences().WriteCount();
+        (profile.*c.set)(c.value);
+        EXPECT_EQ((profile.*c.get)(), c.value);
+        EXPECT_EQ(world.Preferences().GetInt(c.key, -999), c.value);
+        EXPECT_EQ(world.Preferences().WriteCount(), writesBefore + 1) << "one write per change";
+    }
+}
+
+TEST(PlayerDataTest, LivesAreClampedBeforeTheyAreStored) {
+    TestWorld world;
+    PlayerData& profile = *world.Root()->PlayerData;
+    struct Case {
+        int32_t set;
+        int32_t stored;
+    } cases[] = {{7, 5}, {-2, 0}, {0, 0}, {5, 5}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        profile.SetCurrentLife(c.set);
+        EXPECT_EQ(profile.GetCurrentLife(), c.stored);
+        EXPECT_EQ(world.Preferences().GetInt("CurrentLife", -1), c.stored);
+    }
+}
+
+TEST(PlayerDataTest, QuittingStoresTheTimeStamp) {
+    TestWorld world;
+    world.World().Quit();
+    const std::string stored = world.Preferences().GetString("SysTime", "");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.front(), '-') << "local-time stamps are negative numbers";
+    EXPECT_EQ(stored, world.Root()->PlayerData->GetSysTime());
+    const auto elapsed = SysTime::SecondsSince(stored);
+    ASSERT_TRUE(elapsed.has_value());
+    EXPECT_GE(*elapsed, 0.0);
+    EXPECT_LT(*elapsed, 60.0);
+}
+
+}  // namespace
