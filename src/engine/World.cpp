@@ -89,7 +89,7 @@ void World::RemoveRoot(GameObject& object) {
     m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &object), m_Roots.end());
 }
 
-GameObject* World::Find(std::string_view name) const {
+GameObject* World::FindFirstActive(const std::function<bool(const GameObject&)>& match) const {
     std::vector<GameObject*> stack(m_Roots.rbegin(), m_Roots.rend());
     while (!stack.empty()) {
         GameObject* object = stack.back();
@@ -97,7 +97,7 @@ GameObject* World::Find(std::string_view name) const {
         if (!object->ActiveInHierarchy()) {
             continue;
         }
-        if (object->GetName() == name) {
+        if (match(*object)) {
             return object;
         }
         const auto& children = object->GetChildren();
@@ -106,21 +106,12 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* World::Find(std::string_view name) const {
+    return FindFirstActive([name](const GameObject& o) { return o.GetName() == name; });
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-    std::vector<GameObject*> stack(m_Roots.rbegin(), m_Roots.rend());
-    while (!stack.empty()) {
-        GameObject* object = stack.back();
-        stack.pop_back();
-        if (!object->ActiveInHierarchy()) {
-            continue;
-        }
-        if (object->CompareTag(tag)) {
-            return object;
-        }
-        const auto& children = object->GetChildren();
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
-    return nullptr;
+    return FindFirstActive([tag](const GameObject& o) { return o.CompareTag(tag); });
 }
 
 void World::RegisterHooks(Component& component) {

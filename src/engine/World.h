@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,6 +123,7 @@ private:
         }
     }
 
+    [[nodiscard]] GameObject* FindFirstActive(const std::function<bool(const GameObject&)>& match) const;
     void RegisterHooks(Component& component);
     void QueueStart(Component& component);
     void RemoveRoot(GameObject& object);

@@ -57,32 +57,31 @@ engine::GameObject* ObjectPooling::GetPooledObject(std::string_view name) {
 
 engine::GameObject* ObjectPooling::GetPooledObject(std::string_view name,
                                                    engine::GameObject* parent) {
-    if (engine::GameObject* stored = FindFree(name)) {
-        return stored;
-    }
-    const ObjectPoolItems* item = FindByTemplateName(name);
-    if (item == nullptr) {
-        return nullptr;
-    }
-    engine::GameObject& copy = MakeCopy(*item, parent);
-    pooledObjects.emplace_back(&copy);
-    return &copy;
+    return TakeOrCreate(name, parent, nullptr);
 }
 
 engine::GameObject* ObjectPooling::GetPooledObject(std::string_view name,
                                                    engine::GameObject* parent,
                                                    const glm::vec3& position,
                                                    const glm::vec3& scale) {
+    const Placement placement{position, scale};
+    return TakeOrCreate(name, parent, &placement);
+}
+
+engine::GameObject* ObjectPooling::TakeOrCreate(std::string_view name, engine::GameObject* parent,
+                                                const Placement* placement) {
     if (engine::GameObject* stored = FindFree(name)) {
-        return stored;
+        return stored;  // handed out as it rests: parent, position and scale unchanged
     }
     const ObjectPoolItems* item = FindByTemplateName(name);
     if (item == nullptr) {
         return nullptr;
     }
     engine::GameObject& copy = MakeCopy(*item, parent);
-    copy.transform.SetPosition(position);
-    copy.transform.LocalScale = scale;
+    if (placement != nullptr) {
+        copy.transform.SetPosition(placement->Position);
+        copy.transform.LocalScale = placement->Scale;
+    }
     pooledObjects.emplace_back(&copy);
     return &copy;
 }

@@ -58,4 +58,11 @@ private:
     [[nodiscard]] const ObjectPoolItems* FindByTemplateName(std::string_view name) const;
     // An inactive copy of the record under `parent`.
     engine::GameObject& MakeCopy(const ObjectPoolItems& item, engine::GameObject* parent);
+    struct Placement {
+        glm::vec3 Position;
+        glm::vec3 Scale;
+    };
+    // The first free copy of that name, or a new one under `parent` (placed when asked).
+    engine::GameObject* TakeOrCreate(std::string_view name, engine::GameObject* parent,
+                                     const Placement* placement);
 };

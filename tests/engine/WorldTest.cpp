@@ -286,3 +286,24 @@ TEST(WorldTeardownTest, ComponentWhoseDisableDestroysItsObjectIsToldOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldLookupTest, FindByNameAndTagSeeOnlyActiveObjectsDepthFirst) {
+    engine::World world;
+    auto& hiddenRoot = world.CreateObject("Bin");
+    hiddenRoot.SetTag("Bin");
+    hiddenRoot.SetActive(false);
+    auto& board = world.CreateObject("Board");
+    auto& cell = world.CreateObject("Cell", &board);
+    auto& bin = world.CreateObject("Bin", &cell);
+    bin.SetTag("Bin");
+    world.CreateObject("Bin").SetTag("Bin");  // a later root: found only after the board's subtree
+
+    EXPECT_EQ(world.Find("Bin"), &bin);
+    EXPECT_EQ(world.FindWithTag("Bin"), &bin);
+    EXPECT_EQ(world.Find("Nothing"), nullptr);
+    EXPECT_EQ(world.FindWithTag("Monster"), nullptr);
+}
+
+}  // namespace
