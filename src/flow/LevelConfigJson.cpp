@@ -1,0 +1,286 @@
+#include "flow/LevelConfigJson.h"
+
+#include <cstddef>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+#include "flow/JsonFieldReader.h"
+
+namespace {
+using Json = JsonFieldReader::Json;
+
+std::string PositionText(int posX, int posZ) {
+    return "(" + std::to_string(posX) + ", " + std::to_string(posZ) + ")";
+}
+
+template <class E>
+int Number(E value) {
+    return static_cast<int>(value);
+}
+
+bool ReadGridPosition(JsonFieldReader& reader, const Json& record, const std::string& recordPath,
+                      GridPosition& out) {
+    const Json* position = reader.ObjectMember(record, recordPath, "GridPosition");
+    if (position == nullptr) {
+        return false;
+    }
+    const std::string path = JsonFieldReader::Join(recordPath, "GridPosition");
+    int posX = 0;
+    int posZ = 0;
+    if (!reader.ReadInt(*position, path, "m_PosX", posX) ||
+        !reader.ReadInt(*position, path, "m_PosZ", posZ)) {
+        return false;
+    }
+    out = GridPosition(posX, posZ);
+    return true;
+}
+
+bool ReadMapTargetData(JsonFieldReader& reader, const Json& record, const std::string& recordPath,
+                       MapTargetData& out) {
+    if (!reader.ExpectObject(record, recordPath)) {
+        return false;
+    }
+    GridPosition position;
+    if (!ReadGridPosition(reader, record, recordPath, position) ||
+        !reader.ReadEnum(record, recordPath, "GRID_TYPE", out.GRID_TYPE) ||
+        !reader.ReadEnum(record, recordPath, "TARGET_TYPE", out.TARGET_TYPE) ||
+        !reader.ReadInt(record, recordPath, "LevelTarget", out.LevelTarget)) {
+        return false;
+    }
+    out.GridPosition = position;
+    if (out.TARGET_TYPE != TARGET_TYPE::NONE && out.LevelTarget < 1) {
+        return reader.Fail(JsonFieldReader::Join(recordPath, "LevelTarget"),
+                           std::to_string(out.LevelTarget) + " is below 1");
+    }
+    return true;
+}
+
+bool ReadCollectItem(JsonFieldReader& reader, const Json& item, const std::string& itemPath,
+                     CollectItem& out) {
+    if (!reader.ExpectObject(item, itemPath) ||
+        !reader.ReadEnum(item, itemPath, "WIN_TARGET_TYPE", out.WIN_TARGET_TYPE) ||
+        !reader.ReadEnum(item, itemPath, "TARGET_TYPE", out.TARGET_TYPE) ||
+        !reader.ReadEnum(item, itemPath, "GRID_TYPE", out.GRID_TYPE) ||
+        !reader.ReadInt(item, itemPath, "Number", out.Number)) {
+        return false;
+    }
+    if (out.Number < 0) {
+        return reader.Fail(JsonFieldReader::Join(itemPath, "Number"),
+                           std::to_string(out.Number) + " is negative");
+    }
+    return true;
+}
+
+bool ReadBoardSize(JsonFieldReader& reader, const Json& levelData, std::string_view key, int& out) {
+    if (!reader.ReadInt(levelData, "LevelData", key, out)) {
+        return false;
+    }
+    if (out < 1 || out > LevelConfigJson::MaxBoardSize) {
+        return reader.Fail(JsonFieldReader::Join("LevelData", key),
+                           std::to_string(out) + " is outside 1.." +
+                               std::to_string(LevelConfigJson::MaxBoardSize));
+    }
+    return true;
+}
+
+bool ReadLevelData(JsonFieldReader& reader, const Json& levelData, LevelData& out) {
+    if (!reader.ReadInt(levelData, "LevelData", "Level", out.Level) ||
+        !ReadBoardSize(reader, levelData, "Width", out.Width) ||
+        !ReadBoardSize(reader, levelData, "Height", out.Height) ||
+        !reader.ReadInt(levelData, "LevelData", "CreateNumber", out.CreateNumber)) {
+        return false;
+    }
+    if (out.CreateNumber < 0) {
+        return reader.Fail("LevelData.CreateNumber",
+                           std::to_string(out.CreateNumber) + " is negative");
+    }
+
+    const std::string recordsPath = "LevelData.ListMapTargetData";
+    const Json* records = reader.ArrayMember(levelData, "LevelData", "ListMapTargetData");
+    if (records == nullptr) {
+        return false;
+    }
+    // Index of the record that holds each cell, column by column; -1 for none.
+    std::vector<int> recordAt(static_cast<std::size_t>(out.Width * out.Height), -1);
+    out.ListMapTargetData.clear();
+    out.ListMapTargetData.reserve(records->size());
+    for (std::size_t i = 0; i < records->size(); ++i) {
+        const std::string recordPath = JsonFieldReader::Index(recordsPath, i);
+        MapTargetData record;
+        if (!ReadMapTargetData(reader, (*records)[i], recordPath, record)) {
+            return false;
+        }
+        const int posX = record.GridPosition->PosX();
+        const int posZ = record.GridPosition->PosZ();
+        const std::string positionPath = JsonFieldReader::Join(recordPath, "GridPosition");
+        if (posX < 1 || posX > out.Width || posZ < 1 || posZ > out.Height) {
+            return reader.Fail(positionPath, PositionText(posX, posZ) + " lies outside the " +
+                                                 std::to_string(out.Width) + " x " +
+                                                 std::to_string(out.Height) + " board");
+        }
+        int& holder = recordAt[static_cast<std::size_t>((posX - 1) * out.Height + (posZ - 1))];
+        if (holder >= 0) {
+            return reader.Fail(
+                positionPath,
+                PositionText(posX, posZ) + " is also held by " +
+                    JsonFieldReader::Index("ListMapTargetData", static_cast<std::size_t>(holder)));
+        }
+        holder = static_cast<int>(i);
+        out.ListMapTargetData.push_back(record);
+    }
+
+    const Json* winTargetData = reader.ObjectMember(levelData, "LevelData", "WinTargetData");
+    if (winTargetData == nullptr) {
+        return false;
+    }
+    const std::string itemsPath = "LevelData.WinTargetData.ListCollectItem";
+    const Json* items =
+        reader.ArrayMember(*winTargetData, "LevelData.WinTargetData", "ListCollectItem");
+    if (items == nullptr) {
+        return false;
+    }
+    WinTargetData goals;
+    goals.ListCollectItem.reserve(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        CollectItem item;
+        if (!ReadCollectItem(reader, (*items)[i], JsonFieldReader::Index(itemsPath, i), item)) {
+            return false;
+        }
+        goals.ListCollectItem.push_back(item);
+    }
+    out.WinTargetData = std::move(goals);
+    return true;
+}
+
+std::unique_ptr<LevelConfig> ReadLevelConfig(JsonFieldReader& reader, const Json& document) {
+    if (!reader.ExpectObject(document, "")) {
+        return nullptr;
+    }
+    const Json* levelData = reader.ObjectMember(document, "", "LevelData");
+    if (levelData == nullptr) {
+        return nullptr;
+    }
+    auto config = std::make_unique<LevelConfig>();
+    if (!ReadLevelData(reader, *levelData, config->LevelData)) {
+        return nullptr;
+    }
+    return config;
+}
+
+Json ToJson(const CollectItem& item) {
+    Json json = Json::object();
+    json["WIN_TARGET_TYPE"] = Number(item.WIN_TARGET_TYPE);
+    json["TARGET_TYPE"] = Number(item.TARGET_TYPE);
+    json["GRID_TYPE"] = Number(item.GRID_TYPE);
+    json["Number"] = item.Number;
+    return json;
+}
+
+Json ToJson(const MapTargetData& record) {
+    Json json = Json::object();
+    if (record.GridPosition) {
+        Json position = Json::object();
+        position["m_PosX"] = record.GridPosition->PosX();
+        position["m_PosZ"] = record.GridPosition->PosZ();
+        json["GridPosition"] = std::move(position);
+    } else {
+        json["GridPosition"] = nullptr;
+    }
+    json["GRID_TYPE"] = Number(record.GRID_TYPE);
+    json["TARGET_TYPE"] = Number(record.TARGET_TYPE);
+    json["LevelTarget"] = record.LevelTarget;
+    return json;
+}
+
+Json ToJson(const LevelConfig& config) {
+    const LevelData& level = config.LevelData;
+    Json levelJson = Json::object();
+    levelJson["Level"] = level.Level;
+    levelJson["Width"] = level.Width;
+    levelJson["Height"] = level.Height;
+    levelJson["CreateNumber"] = level.CreateNumber;
+    Json records = Json::array();
+    for (const MapTargetData& record : level.ListMapTargetData) {
+        records.push_back(ToJson(record));
+    }
+    levelJson["ListMapTargetData"] = std::move(records);
+    // A level without goals is written without the field, which the loader refuses; SaveFile
+    // therefore never stores one.
+    if (level.WinTargetData) {
+        Json items = Json::array();
+        for (const CollectItem& item : level.WinTargetData->ListCollectItem) {
+            items.push_back(ToJson(item));
+        }
+        Json goals = Json::object();
+        goals["ListCollectItem"] = std::move(items);
+        levelJson["WinTargetData"] = std::move(goals);
+    }
+    Json document = Json::object();
+    document["LevelData"] = std::move(levelJson);
+    return document;
+}
+
+}  // namespace
+
+std::unique_ptr<LevelConfig> LevelConfigJson::LoadFile(const std::filesystem::path& path) {
+    const std::optional<std::string> text = JsonFieldReader::ReadFile(path);
+    if (!text) {
+        return nullptr;
+    }
+    return LoadText(*text, path.generic_string());
+}
+
+std::unique_ptr<LevelConfig> LevelConfigJson::LoadText(std::string_view text,
+                                                       std::string_view sourceName) {
+    JsonFieldReader reader(sourceName);
+    const std::optional<Json> document = reader.Parse(text);
+    if (!document) {
+        return nullptr;
+    }
+    return ReadLevelConfig(reader, *document);
+}
+
+std::string LevelConfigJson::ToText(const LevelConfig& config) {
+    return ToJson(config).dump(2) + "\n";
+}
+
+bool LevelConfigJson::SaveFile(const std::filesystem::path& path, const LevelConfig& config) {
+    const std::string name = path.generic_string();
+    const Json document = ToJson(config);
+    {
+        // Refuse what the loader would refuse: a stored level must always load back.
+        JsonFieldReader reader(name + " (not saved)");
+        if (ReadLevelConfig(reader, document) == nullptr) {
+            return false;
+        }
+    }
+    const std::string text = document.dump(2) + "\n";
+
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    std::error_code error;
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.close();
+            written = !out.fail();
+        }
+    }
+    if (written) {
+        std::filesystem::rename(temporary, path, error);
+        if (!error) {
+            return true;
+        }
+    }
+    // Only remove what is a stray temporary file of ours, never a directory in its way.
+    if (std::filesystem::is_regular_file(temporary, error)) {
+        std::filesystem::remove(temporary, error);
+    }
+    engine::Log::Error(name + ": could not be written");
+    return false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "flow/LevelConfig.h"
+
+// Reads and writes stored levels: one LevelConfig object per JSON file, fields named as in the
+// data model and enumerations stored as their numbers.
+//
+// A level that loads has passed these checks: every field present with the right type, numbers
+// within 32-bit range, enumeration numbers in their tables, Width and Height in 1..MaxBoardSize,
+// CreateNumber and goal counts not negative, every record on the board (1..Width, 1..Height), at
+// most one record per position, and LevelTarget of 1 or more where a record places a target.
+// Fields the game does not know are ignored.
+class LevelConfigJson {
+public:
+    static constexpr int MaxBoardSize = 20;
+
+    // The level in the file. A missing file gives null without logging (the caller decides what
+    // a missing level means); an unreadable or malformed one logs one error line naming the file
+    // and the field, and gives null.
+    [[nodiscard]] static std::unique_ptr<LevelConfig> LoadFile(const std::filesystem::path& path);
+    // The same from text already read; `sourceName` names it in the error line ("Levels/3.json").
+    [[nodiscard]] static std::unique_ptr<LevelConfig> LoadText(std::string_view text,
+                                                               std::string_view sourceName);
+
+    // Pretty-printed JSON of the level, ending with a newline.
+    [[nodiscard]] static std::string ToText(const LevelConfig& config);
+
+    // Writes the level to `path` through a temporary file renamed over it, so a failed write
+    // leaves the old file as it was. A level that would not load back (for instance one whose
+    // WinTargetData is none) is not written. Either failure logs one error line naming the file
+    // and returns false.
+    static bool SaveFile(const std::filesystem::path& path, const LevelConfig& config);
+};

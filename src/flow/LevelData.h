@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "flow/MapTargetData.h"
+#include "flow/WinTargetData.h"
+
+// One level. The fields are stored in this order.
+struct LevelData {
+    // The level's number; play finds a level by its file, not by this.
+    int Level = 1;
+    // Columns: the range 1..Width of PosX.
+    int Width = 6;
+    // Rows: the range 1..Height of PosZ.
+    int Height = 6;
+    // Summons the well offers at the start of the level.
+    int CreateNumber = 10;
+    // The cells that are not plain NORMAL cells without a target, at most one per position.
+    std::vector<MapTargetData> ListMapTargetData;
+    // None until the level editor computes it; always present in a stored level.
+    std::optional<::WinTargetData> WinTargetData;
+
+    bool operator==(const LevelData&) const = default;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "flow/GameEnums.h"
+
+// The stats of one target: its kind and level.
+struct TargetData {
+    ::TARGET_TYPE TARGET_TYPE = ::TARGET_TYPE::TREE;
+    int Level = 1;
+    // Set on the highest level of its kind.
+    bool isLevelMax = false;
+
+    bool operator==(const TargetData&) const = default;
+};
