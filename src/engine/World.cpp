@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/IHaptics.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/StaticTables.h"
 #include "engine/Tween.h"
@@ -50,6 +51,15 @@ IPreferenceStore& World::GetPreferences() {
 }
 
 void World::SetPreferences(std::unique_ptr<IPreferenceStore> store) { m_Preferences = std::move(store); }
+
+IHaptics& World::GetHaptics() {
+    if (!m_Haptics) {
+        m_Haptics = std::make_unique<RecordingHaptics>();
+    }
+    return *m_Haptics;
+}
+
+void World::SetHaptics(std::unique_ptr<IHaptics> haptics) { m_Haptics = std::move(haptics); }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));

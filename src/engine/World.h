@@ -18,6 +18,7 @@ namespace engine {
 
 class TweenManager;
 class IPreferenceStore;
+class IHaptics;
 
 // A device-facing part of the frame (input, trigger volumes, drawing). The desktop backend and
 // the test doubles plug in here; a world without systems runs headless.
@@ -101,6 +102,9 @@ public:
     // is set (the desktop game sets its file store before building the first world).
     [[nodiscard]] IPreferenceStore& GetPreferences();
     void SetPreferences(std::unique_ptr<IPreferenceStore> store);
+    // The vibration motor; a recording stand-in until a device is set.
+    [[nodiscard]] IHaptics& GetHaptics();
+    void SetHaptics(std::unique_ptr<IHaptics> haptics);
 
     // Systems are not owned; remove one before it dies.
     void AddSystem(IWorldSystem* system);
@@ -140,6 +144,7 @@ private:
     RoutineScheduler m_Routines;
     std::unique_ptr<TweenManager> m_Tweens;
     std::unique_ptr<IPreferenceStore> m_Preferences;
+    std::unique_ptr<IHaptics> m_Haptics;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
     std::vector<Weak<Component>> m_UpdateList;

@@ -1,5 +1,6 @@
 #include "flow/Facade.h"
 
+#include "engine/IHaptics.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "foundation/Utils.h"
@@ -26,4 +27,10 @@ void Facade::CopyTemplate(const char* name) {
         return;
     }
     GetWorld().Instantiate(*prefab);
+}
+
+void Facade::Vibrate() {
+    if (PlayerData != nullptr && PlayerData->GetVibrateState() == 1) {
+        GetWorld().GetHaptics().Vibrate();
+    }
 }

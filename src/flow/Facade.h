@@ -21,6 +21,8 @@ public:
     // Runs once, when the root starts: copies the "CreateController" template (the pools
     // preload), then the "ObjectPooling" template. A missing template is reported and skipped.
     void Initialize();
+    // One default vibration, when the player has vibration on (VibrateState 1).
+    void Vibrate();
 
 protected:
     void Awake() override;
