@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -43,6 +44,21 @@ void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+// The non-throwing forms too, so every pairing of new and delete in this binary goes through
+// malloc / free (the sanitizer build reports a mix as a mismatch).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
@@ -776,3 +792,14 @@ TEST(EventIDTest, FieldsHoldTheGameEventNames) {
     }
     EXPECT_EQ(std::set<std::string_view>(all.begin(), all.end()).size(), all.size());
 }
+
+namespace {
+
+TEST(AllocationCounterTest, NonThrowingAllocationsPairWithTheirRelease) {
+    // std::stable_sort takes a non-throwing buffer; a mismatched pair aborts the sanitizer build.
+    std::vector<int> values{5, 3, 9, 1, 7, 3};
+    std::stable_sort(values.begin(), values.end());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
+
+}  // namespace
