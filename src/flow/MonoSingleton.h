@@ -42,6 +42,13 @@ public:
         return s_Instance.Get();
     }
 
+    // The registered instance, without searching or creating one: for code that may run while
+    // the world is torn down and must not bring an instance back.
+    [[nodiscard]] static T* Existing() {
+        EnsureReset();
+        return s_Instance.Get();
+    }
+
     [[nodiscard]] static bool isTemporaryInstance() { return s_isTemporaryInstance; }
     static void SetisTemporaryInstance(bool value) { s_isTemporaryInstance = value; }
 

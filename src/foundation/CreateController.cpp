@@ -1,6 +1,5 @@
 #include "foundation/CreateController.h"
 
-#include "engine/StaticTables.h"
 #include "engine/World.h"
 #include "foundation/SmartPool.h"
 
@@ -8,8 +7,6 @@ void CreateController::Awake() {
     if (!SingletonAwake()) {
         return;
     }
-    engine::RegisterStaticReset(&ResetExisting);
-    s_Existing = this;
     // Made here so the pool service never has to be created as a temporary instance. As a child
     // it outlives every copy under it when the world is torn down.
     if (GetWorld().FindObjectOfType<Core::Pool::SmartPool>() == nullptr) {
@@ -56,13 +53,4 @@ void CreateController::UpdateAllPoolItem() {
             item._name = poolObject->GetName();
         }
     }
-}
-
-CreateController* CreateController::Existing() {
-    engine::RegisterStaticReset(&ResetExisting);
-    return s_Existing.Get();
-}
-
-void CreateController::ResetExisting() {
-    s_Existing.Reset();
 }

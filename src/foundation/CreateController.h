@@ -25,18 +25,8 @@ public:
     // Renames every record after its template (a tool for whoever authors the list).
     void UpdateAllPoolItem();
 
-    // The controller if one is alive, without making a temporary one. Objects that return
-    // themselves on the way out of a world being torn down use this, so they do not build a new
-    // controller inside a dying world.
-    [[nodiscard]] static CreateController* Existing();
-
 protected:
     // Single-instance step, then a "SmartPool" object under this one if the world has no pool
     // service yet, then Preload.
     void Awake() override;
-
-private:
-    static void ResetExisting();
-
-    static inline engine::Weak<CreateController> s_Existing;
 };

@@ -3,6 +3,7 @@
 #include "foundation/CreateController.h"
 
 void DespawnAuto::Dead() {
+    // Never brings a controller back: copies also return themselves while a world is torn down.
     if (CreateController* controller = CreateController::Existing()) {
         controller->Despawn(GetGameObject());
     }
