@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/BoxTextRasterizer.h"
 #include "engine/IHaptics.h"
+#include "engine/RecordingAudio.h"
+#include "engine/RenderDevice.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/StaticTables.h"
 #include "engine/Tween.h"
@@ -21,7 +24,8 @@ void CompactWeak(std::vector<Weak<Component>>& list) {
 World::World(WorldSettings settings)
     : m_Random(settings.Seed),
       m_Resources(std::move(settings.DataRoot)),
-      m_Tweens(std::make_unique<TweenManager>()) {
+      m_Tweens(std::make_unique<TweenManager>()),
+      m_DrawList(std::make_unique<DrawList>()) {
     // A fresh world starts from empty game tables, whatever ran before it.
     ResetStaticTables();
     m_Previous = g_Current;
@@ -60,6 +64,57 @@ IHaptics& World::GetHaptics() {
 }
 
 void World::SetHaptics(std::unique_ptr<IHaptics> haptics) { m_Haptics = std::move(haptics); }
+
+IAudio& World::GetAudio() {
+    if (!m_Audio) {
+        m_Audio = std::make_unique<RecordingAudio>();
+    }
+    return *m_Audio;
+}
+
+void World::SetAudio(std::unique_ptr<IAudio> audio) { m_Audio = std::move(audio); }
+
+void World::SetRenderDevice(std::unique_ptr<IRenderDevice> device) { m_RenderDevice = std::move(device); }
+
+ITextRasterizer& World::GetTextRasterizer() {
+    if (!m_TextRasterizer) {
+        m_TextRasterizer = std::make_unique<BoxTextRasterizer>();
+    }
+    return *m_TextRasterizer;
+}
+
+void World::SetTextRasterizer(std::unique_ptr<ITextRasterizer> rasterizer) {
+    m_TextRasterizer = std::move(rasterizer);
+}
+
+glm::ivec2 World::ScreenSize() const {
+    return m_RenderDevice ? m_RenderDevice->OutputSize() : m_HeadlessScreenSize;
+}
+
+void World::AddDrawPass(IDrawPass* pass) {
+    if (pass != nullptr && std::find(m_DrawPasses.begin(), m_DrawPasses.end(), pass) == m_DrawPasses.end()) {
+        m_DrawPasses.push_back(pass);
+    }
+}
+
+void World::RemoveDrawPass(IDrawPass* pass) {
+    m_DrawPasses.erase(std::remove(m_DrawPasses.begin(), m_DrawPasses.end(), pass), m_DrawPasses.end());
+}
+
+void World::Draw() {
+    if (!m_RenderDevice) {
+        return;  // headless: nothing is drawn
+    }
+    const glm::ivec2 size = m_RenderDevice->OutputSize();
+    m_DrawList->Clear();
+    const std::vector<IDrawPass*> passes = m_DrawPasses;
+    for (IDrawPass* pass : passes) {
+        pass->Submit(*this, *m_DrawList, size);
+    }
+    m_RenderDevice->BeginFrame(ClearColor);
+    m_DrawList->Flush(*m_RenderDevice);
+    m_RenderDevice->EndFrame();
+}
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -155,6 +210,7 @@ void World::Step(float realDelta) {
     }
     m_Routines.ResumeDue();
     m_Tweens->Update(m_Time.DeltaTime, m_Time.UnscaledDeltaTime);
+    Draw();
     for (IWorldSystem* system : systems) {
         system->OnDraw(*this);
     }

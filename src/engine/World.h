@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
@@ -19,6 +20,11 @@ namespace engine {
 class TweenManager;
 class IPreferenceStore;
 class IHaptics;
+class IAudio;
+class IRenderDevice;
+class ITextRasterizer;
+class IDrawPass;
+class DrawList;
 
 // A device-facing part of the frame (input, trigger volumes, drawing). The desktop backend and
 // the test doubles plug in here; a world without systems runs headless.
@@ -105,6 +111,27 @@ public:
     // The vibration motor; a recording stand-in until a device is set.
     [[nodiscard]] IHaptics& GetHaptics();
     void SetHaptics(std::unique_ptr<IHaptics> haptics);
+    // The audio device; a recording stand-in until a device is set.
+    [[nodiscard]] IAudio& GetAudio();
+    void SetAudio(std::unique_ptr<IAudio> audio);
+    // What frames are drawn on; none (nothing drawn) until one is set.
+    [[nodiscard]] IRenderDevice* GetRenderDevice() const { return m_RenderDevice.get(); }
+    void SetRenderDevice(std::unique_ptr<IRenderDevice> device);
+    // Turns text into pixels; plain boxes until a font is set.
+    [[nodiscard]] ITextRasterizer& GetTextRasterizer();
+    void SetTextRasterizer(std::unique_ptr<ITextRasterizer> rasterizer);
+    // Pointer events waiting for the next frame's input step.
+    [[nodiscard]] InputQueue& GetInput() { return m_Input; }
+    // Size of the drawing area in pixels: the render device's, or the headless default.
+    [[nodiscard]] glm::ivec2 ScreenSize() const;
+    void SetHeadlessScreenSize(glm::ivec2 size) { m_HeadlessScreenSize = size; }
+
+    // Passes that put triangles into each drawn frame, in the order added (not owned).
+    void AddDrawPass(IDrawPass* pass);
+    void RemoveDrawPass(IDrawPass* pass);
+    glm::vec4 ClearColor{0.09f, 0.11f, 0.16f, 1.0f};
+    // Triangles of the last drawn frame, for tests to inspect.
+    [[nodiscard]] const DrawList& LastDrawList() const { return *m_DrawList; }
 
     // Systems are not owned; remove one before it dies.
     void AddSystem(IWorldSystem* system);
@@ -135,6 +162,7 @@ private:
     void RunStarts();
     void RunUpdates();
     void FreeDestroyed();
+    void Draw();
 
     World* m_Previous = nullptr;
     Time m_Time;
@@ -145,6 +173,13 @@ private:
     std::unique_ptr<TweenManager> m_Tweens;
     std::unique_ptr<IPreferenceStore> m_Preferences;
     std::unique_ptr<IHaptics> m_Haptics;
+    std::unique_ptr<IAudio> m_Audio;
+    std::unique_ptr<IRenderDevice> m_RenderDevice;
+    std::unique_ptr<ITextRasterizer> m_TextRasterizer;
+    std::unique_ptr<DrawList> m_DrawList;
+    std::vector<IDrawPass*> m_DrawPasses;
+    InputQueue m_Input;
+    glm::ivec2 m_HeadlessScreenSize{540, 960};
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
     std::vector<Weak<Component>> m_UpdateList;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/Image.h"
+
+namespace engine {
+
+class World;
+
+// One corner of a triangle as the device draws it: screen pixels from the top-left corner,
+// a colour that multiplies the texture (0..1 per channel) and a texture coordinate (0..1).
+struct Vertex {
+    glm::vec2 Position{0.0f};
+    glm::vec4 Color{1.0f};
+    glm::vec2 TexCoord{0.0f};
+};
+
+// What draws triangles: the SDL window, the off-screen surface used for screenshots, or a test
+// double. A null texture draws plain colour.
+class IRenderDevice {
+public:
+    virtual ~IRenderDevice() = default;
+    // Size of what is drawn, in pixels (the renderer's output size on high-DPI displays).
+    [[nodiscard]] virtual glm::ivec2 OutputSize() const = 0;
+    virtual void BeginFrame(const glm::vec4& clearColor) = 0;
+    virtual void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                              std::span<const int> indices) = 0;
+    // Shows the frame (a window presents it; an off-screen device keeps it for ReadPixels).
+    virtual void EndFrame() = 0;
+    // The last finished frame, when the device can read it back.
+    [[nodiscard]] virtual std::optional<Image> ReadPixels() const { return std::nullopt; }
+};
+
+// Turns text into pixels. Glyphs are white with the coverage in alpha, so the text colour is the
+// vertex colour.
+class ITextRasterizer {
+public:
+    virtual ~ITextRasterizer() = default;
+    // Size in pixels of the text at this font size.
+    [[nodiscard]] virtual glm::ivec2 Measure(std::string_view utf8, int pixelSize) = 0;
+    [[nodiscard]] virtual Image Render(std::string_view utf8, int pixelSize) = 0;
+};
+
+// Collects the frame's triangles from every pass, then hands them to the device back to front:
+// by layer (world first, interface above), then by depth (farthest first), keeping submission
+// order among equals, with neighbouring items of one texture drawn in one call.
+class DrawList {
+public:
+    struct Item {
+        const engine::Texture* Texture = nullptr;
+        int Layer = 0;
+        float Depth = 0.0f;  // distance from the viewer; larger is drawn first
+        uint32_t Order = 0;  // submission order, filled in by Add
+        uint32_t FirstVertex = 0;
+        uint32_t VertexCount = 0;
+        uint32_t FirstIndex = 0;
+        uint32_t IndexCount = 0;
+    };
+
+    void Clear();
+    // Indices count from the first of `vertices`.
+    void Add(const Texture* texture, int layer, float depth, std::span<const Vertex> vertices,
+             std::span<const int> indices);
+    // A textured rectangle (corners top-left, top-right, bottom-right, bottom-left) with the
+    // texture coordinates of the same corners.
+    void AddQuad(const Texture* texture, int layer, float depth, const glm::vec2 (&corners)[4],
+                 const glm::vec2 (&texCoords)[4], const glm::vec4& color);
+    // Sorts and draws everything; returns the number of device calls made.
+    int Flush(IRenderDevice& device);
+
+    [[nodiscard]] const std::vector<Item>& Items() const { return m_Items; }
+    [[nodiscard]] const std::vector<Vertex>& Vertices() const { return m_Vertices; }
+
+private:
+    std::vector<Item> m_Items;
+    std::vector<Vertex> m_Vertices;
+    std::vector<int> m_Indices;
+    std::vector<Vertex> m_BatchVertices;
+    std::vector<int> m_BatchIndices;
+};
+
+// Layers of the draw list.
+namespace DrawLayer {
+inline constexpr int WORLD = 0;
+inline constexpr int INTERFACE = 100;
+}  // namespace DrawLayer
+
+// Something that puts triangles into the frame (the world's sprites, the interface screens).
+class IDrawPass {
+public:
+    virtual ~IDrawPass() = default;
+    virtual void Submit(World& world, DrawList& list, glm::ivec2 outputSize) = 0;
+};
+
+}  // namespace engine
