@@ -1,5 +1,6 @@
 #include "flow/ConfigController.h"
 
+#include "engine/IPreferenceStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "flow/GridConfigJson.h"
@@ -14,3 +15,5 @@ void ConfigController::Awake() {
                            " could not be loaded; cells cannot be shown");
     }
 }
+
+void ConfigController::RemoveAllData() { GetWorld().GetPreferences().DeleteAll(); }

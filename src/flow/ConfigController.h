@@ -13,6 +13,10 @@ public:
     // Null when the table is missing or malformed (the loader has said why).
     std::unique_ptr<::GridConfig> GridConfig;
 
+    // Deletes the whole player profile from the preference store (a tool for testers; the
+    // running game never calls it).
+    void RemoveAllData();
+
 protected:
     void Awake() override;
 };
