@@ -1,5 +1,6 @@
 #include "content/FirstWorld.h"
 
+#include "content/PlaceholderSounds.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "flow/ConfigController.h"
@@ -34,5 +35,7 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     built.Root = &root.AddComponent<Facade>();
     built.Root->GameManager = built.LevelManager;
     built.Root->ConfigController = &configController;
+
+    PlaceholderSounds::InstallSoundManager(world);
     return built;
 }
