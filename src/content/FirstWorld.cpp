@@ -2,6 +2,7 @@
 
 #include "content/PlaceholderSounds.h"
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/World.h"
 #include "flow/ConfigController.h"
 #include "flow/Facade.h"
@@ -20,6 +21,9 @@ void FirstWorld::RegisterTemplates(engine::World& world) {
 
 FirstWorld FirstWorld::Build(engine::World& world) {
     RegisterTemplates(world);
+
+    // First, so that when the world is torn down the trigger pass is gone before the pieces.
+    engine::InstallPhysics(world);
 
     FirstWorld built;
     engine::GameObject& config = world.CreateObject("ConfigController");

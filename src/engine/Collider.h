@@ -1,33 +1,65 @@
 #pragma once
 
-#include <optional>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Physics.h"
 
 namespace engine {
 
-// A shape on the object that touches can hit (and, as a trigger, that reports overlaps with
-// other triggers). Shapes are centred on the object's world position plus Center.
+enum class GroundShapeKind { CIRCLE, BOX };
+
+// The outline of a collider on the ground plane, in world units. Points are (x, z) of the world.
+struct GroundShape {
+    GroundShapeKind Kind = GroundShapeKind::CIRCLE;
+    glm::vec2 Center{0.0f};
+    float Radius = 0.0f;          // CIRCLE
+    glm::vec2 HalfExtents{0.0f};  // BOX: half sizes along AxisX and AxisZ
+    glm::vec2 AxisX{1.0f, 0.0f};  // BOX: unit direction of the box's own x on the ground
+    glm::vec2 AxisZ{0.0f, 1.0f};  // BOX: unit direction of the box's own z on the ground
+
+    // Edges included.
+    [[nodiscard]] bool Contains(const glm::vec2& point) const;
+    // True only when the outlines share some area: outlines that merely touch do not overlap, so
+    // pieces on neighbouring cells, sized to the cell, stay apart.
+    [[nodiscard]] bool Overlaps(const GroundShape& other) const;
+};
+
+// A shape on the object that touches can hit and that, as a trigger volume, reports overlaps
+// with other trigger volumes (see TriggerSystem). The shape sits at Center in the object's own
+// frame, so it moves, turns and scales with the object.
+//
+// A collider that stops taking part (its object deactivated or destroyed, the collider disabled
+// or destroyed) ends its trigger overlaps at once: both sides hear OnTriggerExit right then, the
+// side that is going away included, as long as its object is not destroyed yet.
 class Collider : public Component {
 public:
     glm::vec3 Center{0.0f};
-    // A trigger volume reports enter / exit with other triggers in the frame's trigger step.
+    // A trigger volume is left out of ray tests unless asked for, and reports enter / exit with
+    // other trigger volumes in the frame's trigger pass.
     bool IsTrigger = false;
 
-    // Distance along the ray to the first point of the shape, if the ray meets it.
+    // Distance along the ray to the first point of the shape, if the ray meets it in front of its
+    // origin (0 when the origin is inside).
     [[nodiscard]] virtual std::optional<float> Raycast(const Ray& ray) const = 0;
-    // Whether the two shapes overlap on the ground plane (x, z).
-    [[nodiscard]] virtual bool Overlaps(const Collider& other) const = 0;
-};
+    // The shape seen from above, where it is now.
+    [[nodiscard]] virtual GroundShape Footprint() const = 0;
 
-namespace Physics {
-// The nearest collider the ray meets among active, enabled colliders (triggers included when
-// asked), or null.
-[[nodiscard]] Collider* Raycast(World& world, const Ray& ray, bool includeTriggers = false);
-}  // namespace Physics
+    // Whether the two footprints overlap on the ground plane (x, z).
+    [[nodiscard]] bool Overlaps(const Collider& other) const;
+    // Where Center is in the world.
+    [[nodiscard]] glm::vec3 WorldCenter() const;
+
+    // Ends the collider's trigger overlaps. Final so that no shape can forget to.
+    void OnDisable() final;
+
+protected:
+    // Narrows [from, to], distances along a ray, to where the ray's coordinate `origin + t *
+    // direction` on one axis lies within [-halfWidth, halfWidth]. False when nothing is left.
+    static bool ClipToSlab(float origin, float direction, float halfWidth, float& from, float& to);
+};
 
 }  // namespace engine

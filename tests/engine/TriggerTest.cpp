@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/BoxCollider.h"
+#include "engine/CircleCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/Routine.h"
+#include "engine/TriggerSystem.h"
+#include "engine/World.h"
+
+namespace {
+
+using engine::GameObject;
+using Journal = std::vector<std::string>;
+
+// Writes "<label> enter <other>" / "<label> exit <other>" and runs an optional action after.
+class Listener : public engine::Component {
+public:
+    Listener(Journal& journal, std::string label)
+        : m_Journal(&journal), m_Label(std::move(label)) {}
+    std::function<void(GameObject& self, GameObject& other)> AfterEnter;
+    std::function<void(GameObject& self, GameObject& other)> AfterExit;
+
+    void OnTriggerEnter(GameObject& other) override {
+        m_Journal->push_back(m_Label + " enter " + other.GetName());
+        if (AfterEnter) {
+            AfterEnter(GetGameObject(), other);
+        }
+    }
+    void OnTriggerExit(GameObject& other) override {
+        m_Journal->push_back(m_Label + " exit " + other.GetName());
+        if (AfterExit) {
+            AfterExit(GetGameObject(), other);
+        }
+    }
+
+private:
+    Journal* m_Journal;
+    std::string m_Label;
+};
+
+// What a game handler reads of the other side: its tag.
+class TagReader : public engine::Component {
+public:
+    std::vector<std::string> Seen;
+    void OnTriggerEnter(GameObject& other) override { Seen.push_back("enter " + other.GetTag()); }
+    void OnTriggerExit(GameObject& other) override { Seen.push_back("exit " + other.GetTag()); }
+};
+
+engine::Routine DestroyNextFrame(engine::World& world, engine::Weak<GameObject> target) {
+    co_await engine::NextFrame{};
+    if (GameObject* object = target.Get()) {
+        world.Destroy(*object);
+    }
+}
+
+class TriggerTest : public ::testing::Test {
+protected:
+    TriggerTest() { engine::InstallPhysics(world); }
+
+    // A trigger circle of radius 0.5 with a Listener labelled with its name.
+    GameObject& Volume(const std::string& name, glm::vec3 position, GameObject* parent = nullptr) {
+        GameObject& object = world.CreateObject(name, parent);
+        object.transform.LocalPosition = position;
+        object.AddComponent<engine::CircleCollider>().IsTrigger = true;
+        object.AddComponent<Listener>(journal, name);
+        return object;
+    }
+    static Listener& ListenerOf(GameObject& object) { return *object.GetComponent<Listener>(); }
+    void Frame() { world.Step(1.0f / 60.0f); }
+    // Steps a frame and returns what it reported, emptying the journal.
+    Journal FrameReports() {
+        Frame();
+        return TakeReports();
+    }
+    Journal TakeReports() { return std::exchange(journal, {}); }
+
+    Journal journal;  // outlives the world: reports during its teardown still write here
+    engine::World world;
+};
+
+TEST_F(TriggerTest, OverlapIsReportedOnceWhenItBeginsAndOnceWhenItEnds) {
+    Volume("a", {0.0f, 0.0f, 0.0f});
+    GameObject& b = Volume("b", {3.0f, 0.0f, 0.0f});
+    EXPECT_EQ(FrameReports(), Journal{});
+
+    b.transform.LocalPosition = {0.6f, 0.0f, 0.0f};
+    EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+    for (int i = 0; i < 5; ++i) {
+        b.transform.LocalPosition = {0.5f, 0.0f, 0.1f * static_cast<float>(i)};
+        EXPECT_EQ(FrameReports(), Journal{}) << "frame " << i << " while still overlapping";
+    }
+
+    b.transform.LocalPosition = {2.0f, 0.0f, 0.0f};
+    EXPECT_EQ(FrameReports(), (Journal{"a exit b", "b exit a"}));
+    EXPECT_EQ(FrameReports(), Journal{});
+}
+
+TEST_F(TriggerTest, MovingAParentMovesItsChildsVolume) {
+    Volume("a", {0.0f, 0.0f, 0.0f});
+    GameObject& holder = world.CreateObject("holder");
+    holder.transform.LocalPosition = {5.0f, 0.0f, 0.0f};
+    Volume("b", {0.0f, 0.0f, 0.0f}, &holder);
+    EXPECT_EQ(FrameReports(), Journal{});
+    holder.transform.LocalPosition = {0.2f, 0.0f, 0.0f};
+    EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+}
+
+TEST_F(TriggerTest, HandlersReadTheOtherSidesTag) {
+    GameObject& monster = Volume("monster", {0.0f, 0.0f, 0.0f});
+    monster.SetTag("Monster");
+    auto& monsterSees = monster.AddComponent<TagReader>();
+    GameObject& bin = world.CreateObject("bin");
+    bin.SetTag("Bin");
+    bin.transform.LocalPosition = {4.0f, 0.0f, 0.0f};
+    auto& binBox = bin.AddComponent<engine::BoxCollider>();
+    binBox.Size = {2.0f, 1.0f, 2.0f};
+    binBox.IsTrigger = true;
+    auto& binSees = bin.AddComponent<TagReader>();
+
+    monster.transform.LocalPosition = {3.2f, 0.0f, 0.0f};  // dragged over the bin
+    Frame();
+    monster.transform.LocalPosition = {0.0f, 0.0f, 0.0f};
+    Frame();
+    EXPECT_EQ(monsterSees.Seen, (std::vector<std::string>{"enter Bin", "exit Bin"}));
+    EXPECT_EQ(binSees.Seen, (std::vector<std::string>{"enter Monster", "exit Monster"}));
+}
+
+TEST_F(TriggerTest, CirclesAndBoxesPairByTheirGroundFootprints) {
+    struct Case {
+        const char* name;
+        bool secondIsBox;
+        glm::vec3 secondPosition;
+        bool reported;
+    } cases[] = {
+        // The first volume is a circle of radius 0.5 at the origin; the box is 1 x 1 x 1.
+        {"circle over circle", false, {0.9f, 0.0f, 0.0f}, true},
+        {"circles only touching", false, {1.0f, 0.0f, 0.0f}, false},
+        {"circle over box", true, {0.0f, 0.0f, 0.95f}, true},
+        {"circle off the box's corner", true, {0.9f, 0.0f, 0.9f}, false},
+        {"different heights, same ground", false, {0.0f, 3.0f, 0.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal seen;
+        {
+            engine::World local;
+            engine::InstallPhysics(local);
+            GameObject& a = local.CreateObject("a");
+            a.AddComponent<engine::CircleCollider>().IsTrigger = true;
+            a.AddComponent<Listener>(seen, "a");
+            GameObject& b = local.CreateObject("b");
+            b.transform.LocalPosition = c.secondPosition;
+            if (c.secondIsBox) {
+                b.AddComponent<engine::BoxCollider>().IsTrigger = true;
+            } else {
+                b.AddComponent<engine::CircleCollider>().IsTrigger = true;
+            }
+            local.Step(1.0f / 60.0f);
+            EXPECT_EQ(seen, c.reported ? (Journal{"a enter b"}) : Journal{});
+        }
+    }
+}
+
+TEST_F(TriggerTest, OnlyTriggerVolumesThatTakePartPair) {
+    struct Case {
+        const char* name;
+        void (*setUp)(GameObject& a, GameObject& b);
+    } cases[] = {
+        {"one is not a trigger",
+         [](GameObject&, GameObject& b) { b.GetComponent<engine::Collider>()->IsTrigger = false; }},
+        {"one collider disabled",
+         [](GameObject&, GameObject& b) { b.GetComponent<engine::Collider>()->SetEnabled(false); }},
+        {"one object inactive", [](GameObject&, GameObject& b) { b.SetActive(false); }},
+        {"both volumes on one object",
+         [](GameObject& a, GameObject& b) {
+             b.GetWorld().Destroy(b);
+             a.AddComponent<engine::BoxCollider>().IsTrigger = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal seen;
+        {
+            engine::World local;
+            engine::InstallPhysics(local);
+            GameObject& a = local.CreateObject("a");
+            a.AddComponent<engine::CircleCollider>().IsTrigger = true;
+            a.AddComponent<Listener>(seen, "a");
+            GameObject& b = local.CreateObject("b");
+            b.AddComponent<engine::CircleCollider>().IsTrigger = true;
+            b.AddComponent<Listener>(seen, "b");
+            c.setUp(a, b);
+            local.Step(1.0f / 60.0f);
+            local.Step(1.0f / 60.0f);
+            EXPECT_EQ(seen, Journal{});
+        }
+    }
+}
+
+TEST_F(TriggerTest, EveryComponentOfBothObjectsHearsDisabledOnesToo) {
+    GameObject& a = Volume("a", {0.0f, 0.0f, 0.0f});
+    a.AddComponent<Listener>(journal, "a2");
+    a.AddComponent<Listener>(journal, "a3").SetEnabled(false);
+    Volume("b", {0.3f, 0.0f, 0.0f});
+    EXPECT_EQ(FrameReports(), (Journal{"a enter b", "a2 enter b", "a3 enter b", "b enter a"}));
+}
+
+TEST_F(TriggerTest, VolumeThatStopsTakingPartReportsExitAtOnceToBothSides) {
+    struct Case {
+        const char* name;
+        void (*leave)(GameObject& b);
+        void (*comeBack)(GameObject& b);  // null: gone for good
+    } cases[] = {
+        {"object deactivated", [](GameObject& b) { b.SetActive(false); },
+         [](GameObject& b) { b.SetActive(true); }},
+        {"parent deactivated", [](GameObject& b) { b.GetParent()->SetActive(false); },
+         [](GameObject& b) { b.GetParent()->SetActive(true); }},
+        {"collider disabled",
+         [](GameObject& b) { b.GetComponent<engine::Collider>()->SetEnabled(false); },
+         [](GameObject& b) { b.GetComponent<engine::Collider>()->SetEnabled(true); }},
+        {"collider destroyed",
+         [](GameObject& b) { b.DestroyComponent(*b.GetComponent<engine::Collider>()); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Volume("a", {0.0f, 0.0f, 0.0f});
+        GameObject& holder = world.CreateObject("holder");
+        GameObject& b = Volume("b", {0.3f, 0.0f, 0.0f}, &holder);
+        EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+
+        c.leave(b);
+        // Told right away, the side that left included (it still exists).
+        EXPECT_EQ(TakeReports(), (Journal{"a exit b", "b exit a"}));
+        EXPECT_EQ(FrameReports(), Journal{});
+        if (c.comeBack != nullptr) {
+            c.comeBack(b);
+            EXPECT_EQ(TakeReports(), Journal{});
+            EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+        }
+        for (GameObject* root : std::vector<GameObject*>(world.RootObjects())) {
+            if (root->GetName() != "Physics") {
+                world.Destroy(*root);
+            }
+        }
+        TakeReports();
+        Frame();
+    }
+}
+
+TEST_F(TriggerTest, DestroyedVolumeReportsExitOnceAndNeverAgain) {
+    Volume("a", {0.0f, 0.0f, 0.0f});
+    GameObject& b = Volume("b", {0.3f, 0.0f, 0.0f});
+    b.SetTag("Monster");
+    auto& tags = world.Find("a")->AddComponent<TagReader>();
+    Frame();
+    TakeReports();
+
+    world.Destroy(b);
+    // b is told too: its components hear it while it is being taken down, before OnDestroy.
+    EXPECT_EQ(TakeReports(), (Journal{"a exit b", "b exit a"}));
+    EXPECT_EQ(tags.Seen, (std::vector<std::string>{"enter Monster", "exit Monster"}));
+    EXPECT_EQ(FrameReports(), Journal{});
+    EXPECT_EQ(FrameReports(), Journal{});
+}
+
+TEST_F(TriggerTest, VolumeDestroyedAfterThePassIsForgottenBeforeItsMemoryGoes) {
+    // Destroyed by a routine, after the frame's trigger pass; freed at that frame's end. Later
+    // passes must not touch it (the sanitizer build catches a stale pointer).
+    GameObject& a = Volume("a", {0.0f, 0.0f, 0.0f});
+    GameObject& b = Volume("b", {0.3f, 0.0f, 0.0f});
+    EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+    ListenerOf(a).StartRoutine(DestroyNextFrame(world, &b));
+    EXPECT_EQ(FrameReports(), (Journal{"a exit b", "b exit a"}));
+    Volume("c", {0.0f, 0.0f, 0.3f});
+    EXPECT_EQ(FrameReports(), (Journal{"a enter c", "c enter a"}));
+    EXPECT_EQ(FrameReports(), Journal{});
+}
+
+TEST_F(TriggerTest, EnterHandlersMayDestroyOrDeactivateEitherSide) {
+    using Action = void (*)(GameObject & self, GameObject & other);
+    struct Case {
+        const char* name;
+        const char* actor;  // whose enter handler acts
+        Action action;
+        Journal expected;
+    } cases[] = {
+        {"first destroys the second",
+         "a",
+         [](GameObject& self, GameObject& other) { self.GetWorld().Destroy(other); },
+         {"a enter b", "a exit b"}},
+        {"second destroys the first",
+         "b",
+         [](GameObject& self, GameObject& other) { self.GetWorld().Destroy(other); },
+         {"a enter b", "b enter a", "b exit a"}},
+        {"first deactivates the second",
+         "a",
+         [](GameObject&, GameObject& other) { other.SetActive(false); },
+         {"a enter b", "a exit b"}},
+        {"first destroys itself",
+         "a",
+         [](GameObject& self, GameObject&) { self.GetWorld().Destroy(self); },
+         {"a enter b"}},
+        {"second deactivates itself",
+         "b",
+         [](GameObject& self, GameObject&) { self.SetActive(false); },
+         {"a enter b", "b enter a", "a exit b", "b exit a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal seen;
+        {
+            engine::World local;
+            engine::InstallPhysics(local);
+            GameObject* sides[2];
+            const char* names[2] = {"a", "b"};
+            for (int i = 0; i < 2; ++i) {
+                sides[i] = &local.CreateObject(names[i]);
+                sides[i]->AddComponent<engine::CircleCollider>().IsTrigger = true;
+                sides[i]->AddComponent<Listener>(seen, names[i]);
+            }
+            GameObject& actor = *local.Find(c.actor);
+            actor.GetComponent<Listener>()->AfterEnter = c.action;
+            local.Step(1.0f / 60.0f);
+            EXPECT_EQ(seen, c.expected);
+            seen.clear();
+            local.Step(1.0f / 60.0f);
+            local.Step(1.0f / 60.0f);
+            EXPECT_EQ(seen, Journal{}) << "nothing more in later frames";
+        }
+    }
+}
+
+TEST_F(TriggerTest, EntersOfAVolumeDestroyedBeforeTheyAreToldAreDropped) {
+    // Three volumes on one spot: pairs a-b, a-c, b-c begin together. b's first enter destroys c,
+    // before anyone heard of c.
+    Volume("a", {0.0f, 0.0f, 0.0f});
+    GameObject& b = Volume("b", {0.0f, 0.0f, 0.1f});
+    Volume("c", {0.1f, 0.0f, 0.0f});
+    ListenerOf(b).AfterEnter = [](GameObject& self, GameObject&) {
+        if (GameObject* c = self.GetWorld().Find("c")) {
+            self.GetWorld().Destroy(*c);
+        }
+    };
+    EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+    EXPECT_EQ(FrameReports(), Journal{});
+}
+
+TEST_F(TriggerTest, ExitHandlersMayDestroyWhileAVolumeIsLeaving) {
+    // b and c overlap a, not each other.
+    GameObject& a = Volume("a", {0.0f, 0.0f, 0.0f});
+    GameObject& b = Volume("b", {0.6f, 0.0f, 0.0f});
+    Volume("c", {-0.6f, 0.0f, 0.0f});
+    Frame();
+    TakeReports();
+    // a destroys whatever it stops overlapping.
+    ListenerOf(a).AfterExit = [](GameObject& self, GameObject& other) {
+        self.GetWorld().Destroy(other);
+    };
+
+    b.SetActive(false);
+    // a hears first and destroys b, which is then no longer there to be told.
+    EXPECT_EQ(TakeReports(), Journal{"a exit b"});
+    EXPECT_TRUE(b.IsDestroyed());
+
+    world.Destroy(a);  // a hears it left c, while being destroyed, and destroys c
+    EXPECT_EQ(TakeReports(), Journal{"a exit c"});
+    EXPECT_EQ(world.Find("c"), nullptr);
+    EXPECT_EQ(FrameReports(), Journal{});
+}
+
+TEST_F(TriggerTest, ThePhysicsObjectOwnsThePass) {
+    engine::TriggerSystem& system = engine::InstallPhysics(world);
+    EXPECT_EQ(&engine::InstallPhysics(world), &system) << "installing twice keeps one system";
+    EXPECT_EQ(engine::TriggerSystem::Of(world), &system);
+    int physicsRoots = 0;
+    for (GameObject* root : world.RootObjects()) {
+        physicsRoots += root->GetName() == "Physics" ? 1 : 0;
+    }
+    EXPECT_EQ(physicsRoots, 1);
+
+    Volume("a", {0.0f, 0.0f, 0.0f});
+    GameObject& b = Volume("b", {0.3f, 0.0f, 0.0f});
+    Frame();
+    TakeReports();
+
+    world.Destroy(*world.Find("Physics"));
+    EXPECT_EQ(engine::TriggerSystem::Of(world), nullptr);
+    b.SetActive(false);
+    EXPECT_EQ(FrameReports(), Journal{}) << "uninstalled: overlaps are forgotten unreported";
+    b.SetActive(true);
+    EXPECT_EQ(FrameReports(), Journal{});
+
+    engine::InstallPhysics(world);
+    EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+}
+
+TEST_F(TriggerTest, PhysicsDestroyedInAnUpdateSkipsThatFramesPass) {
+    class Uninstaller : public engine::Component {
+    public:
+        void Update() override {
+            if (GameObject* physics = GetWorld().Find("Physics")) {
+                GetWorld().Destroy(*physics);
+            }
+        }
+    };
+    Volume("a", {0.0f, 0.0f, 0.0f});
+    Volume("b", {0.3f, 0.0f, 0.0f});
+    world.CreateObject("uninstaller").AddComponent<Uninstaller>();
+    Frame();  // the first Update already takes physics away, before the pass
+    EXPECT_EQ(TakeReports(), Journal{});
+    EXPECT_EQ(FrameReports(), Journal{});
+}
+
+TEST(TriggerTeardownTest, WorldTeardownWithOverlapsIsSafe) {
+    Journal seen;
+    {
+        engine::World world;
+        for (const char* name : {"a", "b"}) {
+            GameObject& object = world.CreateObject(name);
+            object.AddComponent<engine::CircleCollider>().IsTrigger = true;
+            auto& listener = object.AddComponent<Listener>(seen, name);
+            listener.AfterExit = [](GameObject& self, GameObject& other) {
+                self.GetWorld().Destroy(other);
+            };
+        }
+        engine::InstallPhysics(world);  // after the volumes: they go first
+        world.Step(1.0f / 60.0f);
+        seen.clear();
+    }
+    // a goes first and reports; its handler takes b down, which has nothing left to report.
+    EXPECT_EQ(seen, Journal{"a exit b"});
+}
+
+}  // namespace
