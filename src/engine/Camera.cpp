@@ -1,7 +1,6 @@
 #include "engine/Camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,16 +23,32 @@ std::optional<glm::vec3> Ray::HitGround() const {
 }
 
 Camera* Camera::Main() {
-    World* world = World::Current();
-    if (world == nullptr) {
-        return nullptr;
-    }
-    for (Camera* camera : world->FindObjectsOfType<Camera>()) {
-        if (camera->GetGameObject().CompareTag("MainCamera")) {
+    const World* world = World::Current();
+    return world != nullptr ? Main(*world) : nullptr;
+}
+
+Camera* Camera::Main(const World& world) {
+    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
+        if (camera->IsEnabled() && camera->GetGameObject().CompareTag("MainCamera")) {
             return camera;
         }
     }
     return nullptr;
+}
+
+void Camera::LookAt(const glm::vec3& target, const glm::vec3& up) {
+    Transform& t = GetGameObject().transform;
+    const glm::vec3 offset = target - t.GetPosition();
+    const float length = glm::length(offset);
+    if (length < 1e-6f) {
+        return;
+    }
+    const glm::vec3 forward = offset / length;
+    glm::vec3 screenUp = glm::length(up) > 1e-6f ? glm::normalize(up) : glm::vec3(0.0f, 1.0f, 0.0f);
+    if (glm::length(glm::cross(forward, screenUp)) < 1e-4f) {
+        screenUp = glm::vec3(0.0f, 0.0f, 1.0f);
+    }
+    t.SetRotation(glm::quatLookAtLH(forward, screenUp));
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -45,9 +60,15 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(eye, eye + forward, up);
 }
 
+float Camera::Aspect(glm::ivec2 viewport) const {
+    if (viewport.x <= 0 || viewport.y <= 0) {
+        return 1.0f;
+    }
+    return static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
+}
+
 glm::mat4 Camera::ProjectionMatrix(glm::ivec2 viewport) const {
-    const float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / static_cast<float>(viewport.y) : 1.0f;
-    return glm::perspectiveLH_NO(glm::radians(FieldOfView), aspect, NearClip, FarClip);
+    return glm::perspectiveLH_NO(glm::radians(FieldOfView), Aspect(viewport), NearClip, FarClip);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::ivec2 viewport) const {
@@ -61,18 +82,33 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::ivec2 viewport
             (0.5f - ndc.y * 0.5f) * static_cast<float>(viewport.y), view.z};
 }
 
+// Built from the camera's axes, so no matrix is inverted per touch.
 Ray Camera::ScreenPointToRay(const glm::vec2& screen, glm::ivec2 viewport) const {
-    const float ndcX = viewport.x > 0 ? screen.x / static_cast<float>(viewport.x) * 2.0f - 1.0f : 0.0f;
-    const float ndcY = viewport.y > 0 ? 1.0f - screen.y / static_cast<float>(viewport.y) * 2.0f : 0.0f;
-    const glm::mat4 inverse = glm::inverse(ProjectionMatrix(viewport) * ViewMatrix());
-    glm::vec4 nearPoint = inverse * glm::vec4(ndcX, ndcY, -1.0f, 1.0f);
-    glm::vec4 farPoint = inverse * glm::vec4(ndcX, ndcY, 1.0f, 1.0f);
-    nearPoint /= nearPoint.w;
-    farPoint /= farPoint.w;
+    const float ndcX =
+        viewport.x > 0 ? screen.x / static_cast<float>(viewport.x) * 2.0f - 1.0f : 0.0f;
+    const float ndcY =
+        viewport.y > 0 ? 1.0f - screen.y / static_cast<float>(viewport.y) * 2.0f : 0.0f;
+    const Transform& t = GetGameObject().transform;
+    const glm::quat rotation = t.GetRotation();
+    const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const float tanHalf = std::tan(glm::radians(FieldOfView) * 0.5f);
+    // The point of the plane one unit in front of the camera under the screen point.
+    const glm::vec3 throughUnitPlane =
+        forward + right * (ndcX * tanHalf * Aspect(viewport)) + up * (ndcY * tanHalf);
     Ray ray;
-    ray.Origin = glm::vec3(nearPoint);
-    ray.Direction = glm::normalize(glm::vec3(farPoint - nearPoint));
+    ray.Origin = t.GetPosition() + throughUnitPlane * NearClip;
+    ray.Direction = glm::normalize(throughUnitPlane);
     return ray;
+}
+
+float Camera::PixelsPerUnit(float depth, glm::ivec2 viewport) const {
+    const float tanHalf = std::tan(glm::radians(FieldOfView) * 0.5f);
+    if (depth <= 0.0f || tanHalf <= 0.0f) {
+        return 0.0f;
+    }
+    return static_cast<float>(viewport.y) / (2.0f * depth * tanHalf);
 }
 
 }  // namespace engine

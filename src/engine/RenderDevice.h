@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/Image.h"
 
@@ -49,14 +48,31 @@ public:
     [[nodiscard]] virtual Image Render(std::string_view utf8, int pixelSize) = 0;
 };
 
+// Layers of the draw list.
+namespace DrawLayer {
+inline constexpr int WORLD = 0;
+inline constexpr int INTERFACE = 100;
+}  // namespace DrawLayer
+
+// Where an item falls in the frame's drawing order; see DrawList.
+struct DrawKey {
+    int Layer = DrawLayer::WORLD;
+    // Within a layer, lower sort orders are drawn first (under higher ones), whatever the depth.
+    int SortOrder = 0;
+    // Distance from the viewer; within one layer and sort order, larger is drawn first.
+    float Depth = 0.0f;
+};
+
 // Collects the frame's triangles from every pass, then hands them to the device back to front:
-// by layer (world first, interface above), then by depth (farthest first), keeping submission
-// order among equals, with neighbouring items of one texture drawn in one call.
+// by layer (world first, interface above), then by sort order (lowest first), then by depth
+// (farthest first), keeping submission order among equals, with neighbouring items of one
+// texture drawn in one call. A depth that is not a number counts as 0, so the order stays total.
 class DrawList {
 public:
     struct Item {
         const engine::Texture* Texture = nullptr;
         int Layer = 0;
+        int SortOrder = 0;
         float Depth = 0.0f;  // distance from the viewer; larger is drawn first
         uint32_t Order = 0;  // submission order, filled in by Add
         uint32_t FirstVertex = 0;
@@ -67,10 +83,15 @@ public:
 
     void Clear();
     // Indices count from the first of `vertices`.
+    // Nothing is added without vertices or indices.
+    void Add(const Texture* texture, const DrawKey& key, std::span<const Vertex> vertices,
+             std::span<const int> indices);
     void Add(const Texture* texture, int layer, float depth, std::span<const Vertex> vertices,
              std::span<const int> indices);
     // A textured rectangle (corners top-left, top-right, bottom-right, bottom-left) with the
     // texture coordinates of the same corners.
+    void AddQuad(const Texture* texture, const DrawKey& key, const glm::vec2 (&corners)[4],
+                 const glm::vec2 (&texCoords)[4], const glm::vec4& color);
     void AddQuad(const Texture* texture, int layer, float depth, const glm::vec2 (&corners)[4],
                  const glm::vec2 (&texCoords)[4], const glm::vec4& color);
     // Sorts and draws everything; returns the number of device calls made.
@@ -78,6 +99,8 @@ public:
 
     [[nodiscard]] const std::vector<Item>& Items() const { return m_Items; }
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return m_Vertices; }
+    // The item's own vertices (a view into Vertices()).
+    [[nodiscard]] std::span<const Vertex> VerticesOf(const Item& item) const;
 
 private:
     std::vector<Item> m_Items;
@@ -86,12 +109,6 @@ private:
     std::vector<Vertex> m_BatchVertices;
     std::vector<int> m_BatchIndices;
 };
-
-// Layers of the draw list.
-namespace DrawLayer {
-inline constexpr int WORLD = 0;
-inline constexpr int INTERFACE = 100;
-}  // namespace DrawLayer
 
 // Something that puts triangles into the frame (the world's sprites, the interface screens).
 class IDrawPass {

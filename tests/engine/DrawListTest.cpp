@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/RenderDevice.h"
+
+namespace {
+
+// Keeps every DrawGeometry call: the texture and a copy of the triangles.
+class RecordingDevice final : public engine::IRenderDevice {
+public:
+    struct Call {
+        const engine::Texture* Texture = nullptr;
+        std::vector<engine::Vertex> Vertices;
+        std::vector<int> Indices;
+    };
+    std::vector<Call> Calls;
+
+    [[nodiscard]] glm::ivec2 OutputSize() const override { return {1080, 1920}; }
+    void BeginFrame(const glm::vec4& /*clearColor*/) override {}
+    void DrawGeometry(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
+                      std::span<const int> indices) override {
+        Calls.push_back(
+            {texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
+    }
+    void EndFrame() override {}
+};
+
+constexpr glm::vec2 kCorners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+constexpr glm::vec2 kTexCoords[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+class DrawListTest : public ::testing::Test {
+protected:
+    // A quad whose colour's red channel carries `id`, so the draw order can be read back.
+    void Quad(const engine::Texture* texture, engine::DrawKey key, int id) {
+        list.AddQuad(texture, key, kCorners, kTexCoords,
+                     glm::vec4(static_cast<float>(id), 1.0f, 1.0f, 1.0f));
+    }
+    // The ids of the quads in the order the device received them.
+    [[nodiscard]] std::vector<int> DrawnIds() const {
+        std::vector<int> ids;
+        for (const auto& call : device.Calls) {
+            for (std::size_t i = 0; i < call.Vertices.size(); i += 4) {
+                ids.push_back(static_cast<int>(call.Vertices[i].Color.r));
+            }
+        }
+        return ids;
+    }
+
+    engine::Texture a{"a", engine::Image(4, 4)};
+    engine::Texture b{"b", engine::Image(4, 4)};
+    engine::DrawList list;
+    RecordingDevice device;
+};
+
+TEST_F(DrawListTest, DrawsByLayerThenSortOrderThenFarthestFirstThenSubmission) {
+    using engine::DrawLayer::INTERFACE;
+    using engine::DrawLayer::WORLD;
+    struct Case {
+        const char* Name;
+        std::vector<engine::DrawKey> Keys;  // submitted in this order, ids 0, 1, ...
+        std::vector<int> Expected;
+    };
+    const Case cases[] = {
+        {"interface over world whatever the depth",
+         {{INTERFACE, 0, 100.0f}, {WORLD, 0, 1.0f}},
+         {1, 0}},
+        {"far before near", {{WORLD, 0, 1.0f}, {WORLD, 0, 5.0f}, {WORLD, 0, 3.0f}}, {1, 2, 0}},
+        {"higher sort order later even when farther",
+         {{WORLD, 1, 50.0f}, {WORLD, 0, 1.0f}, {WORLD, -1, 0.5f}},
+         {2, 1, 0}},
+        {"ties keep submission order",
+         {{WORLD, 0, 2.0f}, {WORLD, 0, 2.0f}, {WORLD, 0, 2.0f}},
+         {0, 1, 2}},
+        {"a depth that is not a number counts as zero",
+         {{WORLD, 0, std::numeric_limits<float>::quiet_NaN()}, {WORLD, 0, 1.0f}, {WORLD, 0, 0.0f}},
+         {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        list.Clear();
+        device.Calls.clear();
+        for (std::size_t i = 0; i < c.Keys.size(); ++i) {
+            // Alternating textures: every item is its own call, so order is all that is seen.
+            Quad(i % 2 == 0 ? &a : &b, c.Keys[i], static_cast<int>(i));
+        }
+        list.Flush(device);
+        EXPECT_EQ(DrawnIds(), c.Expected);
+    }
+}
+
+TEST_F(DrawListTest, OldLayerAndDepthFormSortsAsSortOrderZero) {
+    list.AddQuad(&a, engine::DrawLayer::WORLD, 1.0f, kCorners, kTexCoords, glm::vec4(0, 1, 1, 1));
+    Quad(&b, {engine::DrawLayer::WORLD, -1, 0.0f}, 1);
+    Quad(&a, {engine::DrawLayer::WORLD, 1, 9.0f}, 2);
+    list.Flush(device);
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 0, 2}));
+}
+
+TEST_F(DrawListTest, NeighbouringItemsOfOneTextureShareOneCall) {
+    Quad(&a, {engine::DrawLayer::WORLD, 0, 2.0f}, 0);
+    Quad(&a, {engine::DrawLayer::WORLD, 0, 1.0f}, 1);
+    EXPECT_EQ(list.Flush(device), 1);
+    ASSERT_EQ(device.Calls.size(), 1u);
+    const RecordingDevice::Call& call = device.Calls[0];
+    EXPECT_EQ(call.Texture, &a);
+    ASSERT_EQ(call.Vertices.size(), 8u);
+    // The second quad's triangles point at its own corners, after the first quad's four.
+    EXPECT_EQ(call.Indices, (std::vector<int>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(DrawListTest, InterleavedTexturesBreakTheBatch) {
+    struct Case {
+        const char* Name;
+        std::vector<const engine::Texture*> Textures;  // far to near
+        int ExpectedCalls;
+    };
+    const engine::Texture* none = nullptr;
+    const Case cases[] = {
+        {"a b a", {&a, &b, &a}, 3},
+        {"a a b b", {&a, &a, &b, &b}, 2},
+        {"plain colour runs batch too", {none, none, &a, none}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        list.Clear();
+        device.Calls.clear();
+        for (std::size_t i = 0; i < c.Textures.size(); ++i) {
+            Quad(c.Textures[i], {engine::DrawLayer::WORLD, 0, 10.0f - static_cast<float>(i)},
+                 static_cast<int>(i));
+        }
+        EXPECT_EQ(list.Flush(device), c.ExpectedCalls);
+        ASSERT_EQ(device.Calls.size(), static_cast<std::size_t>(c.ExpectedCalls));
+        EXPECT_EQ(device.Calls.front().Texture, c.Textures.front());
+        std::vector<int> expectedIds(c.Textures.size());
+        for (std::size_t i = 0; i < expectedIds.size(); ++i) {
+            expectedIds[i] = static_cast<int>(i);
+        }
+        EXPECT_EQ(DrawnIds(), expectedIds);
+    }
+}
+
+TEST_F(DrawListTest, ItemsWithoutTrianglesAreDropped) {
+    const engine::Vertex vertex{};
+    const int index = 0;
+    list.Add(&a, engine::DrawKey{}, {}, std::span<const int>(&index, 1));
+    list.Add(&a, engine::DrawKey{}, std::span<const engine::Vertex>(&vertex, 1), {});
+    EXPECT_TRUE(list.Items().empty());
+    EXPECT_EQ(list.Flush(device), 0);
+    EXPECT_TRUE(device.Calls.empty());
+}
+
+TEST_F(DrawListTest, IndexOutsideTheItemReadsItsFirstCorner) {
+    const engine::Vertex vertices[3] = {{{1, 1}}, {{2, 2}}, {{3, 3}}};
+    const int indices[3] = {0, 7, -2};
+    list.Add(&a, engine::DrawKey{}, vertices, indices);
+    Quad(&a, engine::DrawKey{}, 0);
+    list.Flush(device);
+    ASSERT_EQ(device.Calls.size(), 1u);
+    EXPECT_EQ(
+        std::vector<int>(device.Calls[0].Indices.begin(), device.Calls[0].Indices.begin() + 3),
+        (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(DrawListTest, VerticesOfAnItemAreItsOwn) {
+    Quad(&a, engine::DrawKey{}, 3);
+    Quad(&b, engine::DrawKey{}, 4);
+    ASSERT_EQ(list.Items().size(), 2u);
+    const auto second = list.VerticesOf(list.Items()[1]);
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(second[0].Color.r, 4.0f);
+    EXPECT_EQ(second[2].Position, kCorners[2]);
+    EXPECT_EQ(second[2].TexCoord, kTexCoords[2]);
+}
+
+}  // namespace
