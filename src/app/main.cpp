@@ -1,10 +1,13 @@
-// The Slimewell desktop game. Until the window and renderer arrive it runs headless: it builds
-// the first world, starts the player's current level and steps the frames it is asked to.
+// The Slimewell desktop game. By default it opens a window on the home screen and runs at the
+// root's frame rate until the window is closed. `--headless` runs with no devices for a number
+// of frames; `--screenshot` draws off-screen for a span of game time and writes the last frame
+// as a PNG file.
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,28 +17,49 @@
 #include "engine/PlayerDataFolder.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/World.h"
-#include "flow/Facade.h"
-#include "flow/GameManager.h"
-#include "flow/LevelData.h"
-#include "meta/PlayerData.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/FramePacer.h"
+#include "engine/sdl/MixerAudio.h"
+#include "engine/sdl/OffscreenDevice.h"
+#include "engine/sdl/Png.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+#include "engine/sdl/WindowDevice.h"
 
 namespace {
 
+// Real seconds a frame lasts when nothing measures it: headless runs are a pure function of
+// their seed and input.
+constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
+
+enum class RunMode { WINDOW, HEADLESS, SCREENSHOT };
+
 struct Options {
+    RunMode Mode = RunMode::WINDOW;
     std::filesystem::path DataDir = SLIMEWELL_DATA_DIR;
     std::optional<std::filesystem::path> ProfileDir;
-    long Frames = 120;
+    std::optional<long> Frames;
     uint64_t Seed = 0;
     bool SeedGiven = false;
+    std::filesystem::path ScreenshotFile;
+    std::optional<double> AfterSeconds;
+    glm::ivec2 Size{540, 960};
+    std::optional<std::filesystem::path> FontFile;
 };
 
 void PrintUsage() {
     std::puts(
-        "usage: slimewell [--data-dir DIR] [--profile-dir DIR] [--frames N] [--seed N]\n"
-        "  --data-dir DIR     where levels and tables are read (default: the source data folder)\n"
-        "  --profile-dir DIR  where the player's profile is kept (default: XDG data folder)\n"
-        "  --frames N         frames to run before quitting (default 120)\n"
-        "  --seed N           seed of the game's random draws (default: the clock)");
+        "usage: slimewell [options]\n"
+        "  (no mode)            open the game's window\n"
+        "  --headless           run with no window, sound or font for --frames frames\n"
+        "  --screenshot FILE    draw off-screen and write the frame at --after as a PNG file\n"
+        "  --after SECONDS      game seconds to run before the screenshot (default 0: one frame)\n"
+        "  --size WxH           drawing size in pixels (default 540x960)\n"
+        "  --frames N           frames to run headless (default 120); with a window, quit after N\n"
+        "  --font FILE          font file for text (default: DejaVu Sans through fontconfig)\n"
+        "  --data-dir DIR       where levels and tables are read (default: the source data "
+        "folder)\n"
+        "  --profile-dir DIR    where the player's profile is kept (default: XDG data folder)\n"
+        "  --seed N             seed of the game's random draws (default: the clock)");
 }
 
 template <class T>
@@ -44,35 +68,147 @@ bool ParseNumber(std::string_view text, T& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+bool ParseSize(std::string_view text, glm::ivec2& out) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    glm::ivec2 size{0, 0};
+    if (!ParseNumber(text.substr(0, x), size.x) || !ParseNumber(text.substr(x + 1), size.y) ||
+        size.x <= 0 || size.y <= 0) {
+        return false;
+    }
+    out = size;
+    return true;
+}
+
+bool ParseValue(std::string_view arg, std::string_view value, Options& options) {
+    if (arg == "--data-dir") {
+        options.DataDir = value;
+        return true;
+    }
+    if (arg == "--profile-dir") {
+        options.ProfileDir = std::filesystem::path(value);
+        return true;
+    }
+    if (arg == "--frames") {
+        long frames = 0;
+        if (!ParseNumber(value, frames) || frames < 0) {
+            return false;
+        }
+        options.Frames = frames;
+        return true;
+    }
+    if (arg == "--seed") {
+        options.SeedGiven = ParseNumber(value, options.Seed);
+        return options.SeedGiven;
+    }
+    if (arg == "--screenshot") {
+        options.Mode = RunMode::SCREENSHOT;
+        options.ScreenshotFile = value;
+        return !value.empty();
+    }
+    if (arg == "--after") {
+        double seconds = 0.0;
+        if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
+            return false;
+        }
+        options.AfterSeconds = seconds;
+        return true;
+    }
+    if (arg == "--size") {
+        return ParseSize(value, options.Size);
+    }
+    if (arg == "--font") {
+        options.FontFile = std::filesystem::path(value);
+        return true;
+    }
+    return false;
+}
+
 std::optional<Options> ParseArguments(int argc, char** argv) {
     Options options;
+    bool headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             PrintUsage();
             return std::nullopt;
         }
-        if (!hasValue) {
+        if (arg == "--headless") {
+            headless = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
             std::fprintf(stderr, "slimewell: %s needs a value\n", argv[i]);
             PrintUsage();
             return std::nullopt;
         }
         const std::string_view value = argv[++i];
-        if (arg == "--data-dir") {
-            options.DataDir = value;
-        } else if (arg == "--profile-dir") {
-            options.ProfileDir = std::filesystem::path(value);
-        } else if (arg == "--frames" && ParseNumber(value, options.Frames) && options.Frames >= 0) {
-        } else if (arg == "--seed" && ParseNumber(value, options.Seed)) {
-            options.SeedGiven = true;
-        } else {
+        if (!ParseValue(arg, value, options)) {
             std::fprintf(stderr, "slimewell: bad argument %s %s\n", argv[i - 1], argv[i]);
             PrintUsage();
             return std::nullopt;
         }
     }
+    if (options.AfterSeconds && options.Mode != RunMode::SCREENSHOT) {
+        std::fputs("slimewell: --after goes with --screenshot FILE\n", stderr);
+        return std::nullopt;
+    }
+    if (headless && options.Mode != RunMode::SCREENSHOT) {
+        options.Mode = RunMode::HEADLESS;  // a screenshot run is headless anyway
+    }
     return options;
+}
+
+std::unique_ptr<engine::sdl::TtfTextRasterizer> OpenText(const Options& options) {
+    auto text = std::make_unique<engine::sdl::TtfTextRasterizer>(
+        options.FontFile.value_or(engine::sdl::DefaultFontFile()));
+    if (!text->HasFont() && options.FontFile) {
+        (void)text->SetFontFile(engine::sdl::DefaultFontFile());
+    }
+    return text;
+}
+
+void RunHeadless(engine::World& world, long frames) {
+    for (long frame = 0; frame < frames; ++frame) {
+        world.Step(FIXED_FRAME_SECONDS);
+    }
+}
+
+void RunWindow(engine::World& world, engine::sdl::WindowDevice& window,
+               std::optional<long> frameLimit) {
+    engine::sdl::FramePacer pacer;
+    while (window.PollEvents(world.GetInput())) {
+        world.Step(pacer.NextFrameSeconds());
+        if (frameLimit && world.GetTime().FrameCount >= *frameLimit) {
+            break;
+        }
+        pacer.WaitForFrameEnd(world.GetTime().TargetFrameRate);
+    }
+}
+
+int RunScreenshot(engine::World& world, const Options& options) {
+    const double after = options.AfterSeconds.value_or(0.0);
+    // A stopped game clock would never get there: give up after ten times the span in real time.
+    const double realLimit = after * 10.0 + 1.0;
+    do {
+        world.Step(FIXED_FRAME_SECONDS);
+    } while (world.GetTime().GameTime + 1e-6 < after && world.GetTime().RealTime < realLimit);
+    if (world.GetTime().GameTime + 1e-6 < after) {
+        engine::Log::Warning("The game clock ran slow: the screenshot shows game time " +
+                             std::to_string(world.GetTime().GameTime) + " s");
+    }
+
+    const std::optional<engine::Image> frame = world.GetRenderDevice()->ReadPixels();
+    if (!frame || !engine::sdl::SavePng(*frame, options.ScreenshotFile)) {
+        std::fprintf(stderr, "slimewell: could not write the screenshot %s\n",
+                     options.ScreenshotFile.string().c_str());
+        return 1;
+    }
+    engine::Log::Info("Screenshot " + options.ScreenshotFile.string() + " written after " +
+                      std::to_string(world.GetTime().FrameCount) + " frames");
+    return 0;
 }
 
 }  // namespace
@@ -88,31 +224,65 @@ int main(int argc, char** argv) {
 
     engine::WorldSettings settings;
     settings.DataRoot = options->DataDir;
-    settings.Seed = options->SeedGiven
-                        ? options->Seed
-                        : static_cast<uint64_t>(std::filesystem::file_time_type::clock::now()
-                                                    .time_since_epoch()
-                                                    .count());
+    settings.Seed =
+        options->SeedGiven
+            ? options->Seed
+            : static_cast<uint64_t>(
+                  std::filesystem::file_time_type::clock::now().time_since_epoch().count());
     engine::World world(settings);
     const auto profileFile = engine::PlayerDataFolder() / "preferences.db";
     world.SetPreferences(engine::SqlitePreferenceStore::Open(profileFile));
     engine::Log::Info("Player data: " + profileFile.string());
 
-    const FirstWorld first = FirstWorld::Build(world);
-    world.Step(1.0f / 60.0f);  // the root starts: pools are created
+    // The devices go in before the first world is built: its objects reach them as they wake.
+    engine::sdl::WindowDevice* window = nullptr;
+    switch (options->Mode) {
+        case RunMode::WINDOW: {
+            auto device = engine::sdl::WindowDevice::Open({"Slimewell", options->Size});
+            if (!device) {
+                std::fputs(
+                    "slimewell: could not open the window; --headless or --screenshot FILE run "
+                    "without a display\n",
+                    stderr);
+                return 1;
+            }
+            window = device.get();
+            world.SetRenderDevice(std::move(device));
+            world.SetTextRasterizer(OpenText(*options));
+            world.SetAudio(std::make_unique<engine::sdl::MixerAudio>());
+            break;
+        }
+        case RunMode::SCREENSHOT: {
+            auto device = engine::sdl::OffscreenDevice::Create(options->Size);
+            if (!device) {
+                std::fputs("slimewell: could not make the off-screen renderer\n", stderr);
+                return 1;
+            }
+            world.SetRenderDevice(std::move(device));
+            world.SetTextRasterizer(OpenText(*options));
+            break;
+        }
+        case RunMode::HEADLESS:
+            world.SetHeadlessScreenSize(options->Size);
+            break;
+    }
 
-    first.LevelManager->SetGAME_STATE(GAME_STATE::START);
-    if (const LevelData* level = first.LevelManager->CurrentLevelData) {
-        engine::Log::Info("Level " + std::to_string(first.Root->PlayerData->GetCurrentLevel()) +
-                          " started: " + std::to_string(level->Width) + " x " +
-                          std::to_string(level->Height) + " cells, " +
-                          std::to_string(level->CreateNumber) + " summons, " +
-                          std::to_string(level->ListMapTargetData.size()) + " special cells");
+    FirstWorld::Build(world);
+
+    int status = 0;
+    switch (options->Mode) {
+        case RunMode::WINDOW:
+            RunWindow(world, *window, options->Frames);
+            break;
+        case RunMode::HEADLESS:
+            RunHeadless(world, options->Frames.value_or(120));
+            break;
+        case RunMode::SCREENSHOT:
+            status = RunScreenshot(world, *options);
+            break;
     }
-    for (long frame = 0; frame < options->Frames; ++frame) {
-        world.Step(1.0f / 60.0f);
-    }
+    // The profile's quit step runs while every object and device is still there.
     world.Quit();
     engine::Log::Info("Quit after " + std::to_string(world.GetTime().FrameCount) + " frames");
-    return 0;
+    return status;
 }

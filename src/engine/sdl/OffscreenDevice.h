@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+
+#include "engine/RenderDevice.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+class RendererCanvas;
+
+// Draws with SDL's software renderer into a surface in memory: screenshots and tests. Needs no
+// video subsystem and no display. The last finished frame is kept for ReadPixels.
+class OffscreenDevice final : public IRenderDevice {
+public:
+    // Null (with a warning) when the surface or its renderer cannot be made.
+    [[nodiscard]] static std::unique_ptr<OffscreenDevice> Create(glm::ivec2 size);
+    ~OffscreenDevice() override;
+    OffscreenDevice(const OffscreenDevice&) = delete;
+    OffscreenDevice& operator=(const OffscreenDevice&) = delete;
+
+    [[nodiscard]] glm::ivec2 OutputSize() const override { return m_Size; }
+    void BeginFrame(const glm::vec4& clearColor) override;
+    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices) override;
+    void EndFrame() override;
+    // The last frame finished by EndFrame; nothing before the first one.
+    [[nodiscard]] std::optional<Image> ReadPixels() const override;
+
+    [[nodiscard]] const RendererCanvas& Canvas() const { return *m_Canvas; }
+
+private:
+    OffscreenDevice(glm::ivec2 size, SDL_Surface* surface, SDL_Renderer* renderer);
+
+    glm::ivec2 m_Size;
+    SDL_Surface* m_Surface;
+    SDL_Renderer* m_Renderer;
+    std::unique_ptr<RendererCanvas> m_Canvas;
+    std::optional<Image> m_LastFrame;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,71 @@
+#include "engine/sdl/PointerInput.h"
+
+#include <SDL.h>
+
+namespace engine::sdl {
+
+namespace {
+
+glm::vec2 WindowToOutput(float x, float y, glm::ivec2 windowSize, glm::ivec2 outputSize) {
+    if (windowSize.x <= 0 || windowSize.y <= 0) {
+        return {x, y};  // a window with no size yet: take points as pixels
+    }
+    return {x * static_cast<float>(outputSize.x) / static_cast<float>(windowSize.x),
+            y * static_cast<float>(outputSize.y) / static_cast<float>(windowSize.y)};
+}
+
+int FingerPointerId(SDL_FingerID finger) {
+    return 1 + static_cast<int>(finger & 0x3FFFFFFF);
+}
+
+}  // namespace
+
+std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, glm::ivec2 windowSize,
+                                                  glm::ivec2 outputSize) {
+    PointerEvent out;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& button = event.button;
+            if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) {
+                return std::nullopt;
+            }
+            out.Phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::DOWN : PointerPhase::UP;
+            out.Position = WindowToOutput(static_cast<float>(button.x),
+                                          static_cast<float>(button.y), windowSize, outputSize);
+            out.PointerId = MOUSE_POINTER_ID;
+            return out;
+        }
+        case SDL_MOUSEMOTION: {
+            const SDL_MouseMotionEvent& motion = event.motion;
+            // A hovering mouse is not a pointer: a finger only moves while it touches.
+            if (motion.which == SDL_TOUCH_MOUSEID || (motion.state & SDL_BUTTON_LMASK) == 0) {
+                return std::nullopt;
+            }
+            out.Phase = PointerPhase::MOVE;
+            out.Position = WindowToOutput(static_cast<float>(motion.x),
+                                          static_cast<float>(motion.y), windowSize, outputSize);
+            out.PointerId = MOUSE_POINTER_ID;
+            return out;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& finger = event.tfinger;
+            if (finger.touchId == SDL_MOUSE_TOUCHID) {
+                return std::nullopt;
+            }
+            out.Phase = event.type == SDL_FINGERDOWN ? PointerPhase::DOWN
+                        : event.type == SDL_FINGERUP ? PointerPhase::UP
+                                                     : PointerPhase::MOVE;
+            out.Position = {finger.x * static_cast<float>(outputSize.x),
+                            finger.y * static_cast<float>(outputSize.y)};
+            out.PointerId = FingerPointerId(finger.fingerId);
+            return out;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,124 @@
+#include "engine/sdl/WindowDevice.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/sdl/PointerInput.h"
+#include "engine/sdl/RendererCanvas.h"
+
+namespace engine::sdl {
+
+std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Could not start the video subsystem: ") + SDL_GetError());
+        return nullptr;
+    }
+    // With no display SDL falls back to drivers that show nothing; a window nobody can see or
+    // close is no window, unless one of them was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver != nullptr ? driver : "";
+    if ((driverName == "offscreen" || driverName == "dummy") &&
+        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        Log::Error("No display to open the window on");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, settings.Size.x, settings.Size.y,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        Log::Error(std::string("Could not open the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    bool software = false;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
+                     "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        software = true;
+    }
+    if (renderer == nullptr) {
+        Log::Error(std::string("Could not make a renderer for the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        software = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        Log::Info("Window on " + driverName + ", drawn with " + info.name);
+    }
+    return std::unique_ptr<WindowDevice>(new WindowDevice(window, renderer, software));
+}
+
+WindowDevice::WindowDevice(SDL_Window* window, SDL_Renderer* renderer, bool software)
+    : m_Window(window),
+      m_Renderer(renderer),
+      m_Software(software),
+      m_Canvas(std::make_unique<RendererCanvas>(renderer)) {}
+
+WindowDevice::~WindowDevice() {
+    m_Canvas.reset();  // its textures belong to the renderer
+    SDL_DestroyRenderer(m_Renderer);
+    SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 WindowDevice::OutputSize() const {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0) {
+        return WindowSize();
+    }
+    return {width, height};
+}
+
+glm::ivec2 WindowDevice::WindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_Window, &width, &height);
+    return {width, height};
+}
+
+void WindowDevice::BeginFrame(const glm::vec4& clearColor) {
+    m_Canvas->Clear(clearColor);
+}
+
+void WindowDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices) {
+    m_Canvas->Draw(texture, vertices, indices);
+}
+
+void WindowDevice::EndFrame() {
+    SDL_RenderPresent(m_Renderer);
+}
+
+bool WindowDevice::PollEvents(InputQueue& input) {
+    bool open = true;
+    glm::ivec2 windowSize = WindowSize();
+    glm::ivec2 outputSize = OutputSize();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            open = false;
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // Pointer steps queued after a resize are in the new size.
+            windowSize = WindowSize();
+            outputSize = OutputSize();
+            continue;
+        }
+        if (const auto pointer = TranslatePointerEvent(event, windowSize, outputSize)) {
+            input.Push(*pointer);
+        }
+    }
+    return open;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Image.h"
+#include "engine/RenderDevice.h"
+#include "engine/World.h"
+#include "engine/sdl/OffscreenDevice.h"
+#include "engine/sdl/RendererCanvas.h"
+
+namespace {
+
+using engine::Color32;
+using engine::DrawList;
+using engine::Image;
+using engine::Texture;
+using engine::sdl::OffscreenDevice;
+
+constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec2 FULL_UV[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+struct Rect {
+    float Left, Top, Right, Bottom;
+};
+
+void AddRect(DrawList& list, const Texture* texture, Rect r, glm::vec4 color, float depth = 0.0f) {
+    const glm::vec2 corners[4] = {
+        {r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
+    list.AddQuad(texture, engine::DrawLayer::WORLD, depth, corners, FULL_UV, color);
+}
+
+std::unique_ptr<Texture> SolidTexture(Color32 color, int size = 1) {
+    return std::make_unique<Texture>("solid", Image(size, size, color));
+}
+
+// Top-left white, top-right blue, bottom-left green, bottom-right yellow.
+std::unique_ptr<Texture> CheckerTexture() {
+    Image image(2, 2);
+    image.SetPixel(0, 0, {255, 255, 255, 255});
+    image.SetPixel(1, 0, {0, 0, 255, 255});
+    image.SetPixel(0, 1, {0, 255, 0, 255});
+    image.SetPixel(1, 1, {255, 255, 0, 255});
+    return std::make_unique<Texture>("checker", std::move(image));
+}
+
+::testing::AssertionResult ColorNear(const Color32& actual, const Color32& expected,
+                                     int tolerance = 2) {
+    const auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (near(actual.R, expected.R) && near(actual.G, expected.G) && near(actual.B, expected.B) &&
+        near(actual.A, expected.A)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.R) << ", " << int(actual.G) << ", " << int(actual.B) << ", "
+           << int(actual.A) << ") wanted (" << int(expected.R) << ", " << int(expected.G) << ", "
+           << int(expected.B) << ", " << int(expected.A) << ")";
+}
+
+class OffscreenDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = OffscreenDevice::Create({64, 64});
+        ASSERT_NE(device, nullptr);
+    }
+
+    // Draws the list on a black frame and returns the finished frame.
+    Image Frame(DrawList& items) {
+        device->BeginFrame(BLACK);
+        items.Flush(*device);
+        device->EndFrame();
+        items.Clear();
+        std::optional<Image> pixels = device->ReadPixels();
+        EXPECT_TRUE(pixels.has_value());
+        return pixels.value_or(Image());
+    }
+
+    std::unique_ptr<OffscreenDevice> device;
+    DrawList list;
+};
+
+TEST_F(OffscreenDeviceTest, DrawsColouredAndTexturedQuadsWhereTheyAre) {
+    const auto checker = CheckerTexture();
+    const auto white = SolidTexture({255, 255, 255, 255});
+    AddRect(list, nullptr, {4, 4, 28, 28}, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddRect(list, checker.get(), {32, 32, 64, 64}, {1.0f, 1.0f, 1.0f, 1.0f});
+    // A white texture tinted by a half-transparent green, over the black background.
+    AddRect(list, white.get(), {36, 4, 60, 28}, {0.0f, 1.0f, 0.0f, 0.5f});
+    const Image frame = Frame(list);
+    ASSERT_EQ(frame.Width(), 64);
+    ASSERT_EQ(frame.Height(), 64);
+
+    struct Case {
+        const char* Where;
+        int X, Y;
+        Color32 Expected;
+    } cases[] = {
+        {"coloured quad", 16, 16, {255, 0, 0, 255}},
+        // Near the outer corners, where smoothing between texels has nothing to mix in.
+        {"checker top-left", 34, 34, {255, 255, 255, 255}},
+        {"checker top-right", 62, 34, {0, 0, 255, 255}},
+        {"checker bottom-left", 34, 62, {0, 255, 0, 255}},
+        {"checker bottom-right", 62, 62, {255, 255, 0, 255}},
+        {"tinted half-transparent quad", 48, 16, {0, 128, 0, 255}},
+        {"background left of the quads", 1, 40, {0, 0, 0, 255}},
+        {"background between the quads", 30, 16, {0, 0, 0, 255}},
+        {"background below the coloured quad", 16, 45, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where);
+        EXPECT_TRUE(ColorNear(frame.GetPixel(c.X, c.Y), c.Expected));
+    }
+}
+
+TEST_F(OffscreenDeviceTest, LaterItemsOfOneDepthCoverEarlierOnes) {
+    AddRect(list, nullptr, {0, 0, 32, 32}, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddRect(list, nullptr, {16, 16, 48, 48}, {0.0f, 0.0f, 1.0f, 1.0f});
+    const Image frame = Frame(list);
+    EXPECT_TRUE(ColorNear(frame.GetPixel(8, 8), {255, 0, 0, 255}));
+    EXPECT_TRUE(ColorNear(frame.GetPixel(24, 24), {0, 0, 255, 255}));
+}
+
+TEST_F(OffscreenDeviceTest, ReuploadsATextureWhenItsImageChanges) {
+    const auto texture = SolidTexture({255, 0, 0, 255});
+    AddRect(list, texture.get(), {0, 0, 64, 64}, glm::vec4(1.0f));
+    EXPECT_TRUE(ColorNear(Frame(list).GetPixel(32, 32), {255, 0, 0, 255}));
+    EXPECT_EQ(device->Canvas().UploadCount(), 1u);
+
+    AddRect(list, texture.get(), {0, 0, 64, 64}, glm::vec4(1.0f));
+    EXPECT_TRUE(ColorNear(Frame(list).GetPixel(32, 32), {255, 0, 0, 255}));
+    EXPECT_EQ(device->Canvas().UploadCount(), 1u) << "an unchanged texture is not uploaded again";
+
+    texture->SetImage(Image(1, 1, {0, 0, 255, 255}));
+    AddRect(list, texture.get(), {0, 0, 64, 64}, glm::vec4(1.0f));
+    EXPECT_TRUE(ColorNear(Frame(list).GetPixel(32, 32), {0, 0, 255, 255}));
+    EXPECT_EQ(device->Canvas().UploadCount(), 2u);
+
+    // A new size needs a new device texture.
+    Image bigger(4, 4, {0, 255, 0, 255});
+    texture->SetImage(std::move(bigger));
+    AddRect(list, texture.get(), {0, 0, 64, 64}, glm::vec4(1.0f));
+    EXPECT_TRUE(ColorNear(Frame(list).GetPixel(32, 32), {0, 255, 0, 255}));
+    EXPECT_EQ(device->Canvas().CachedTextureCount(), 1u);
+}
+
+TEST_F(OffscreenDeviceTest, DropsTheDeviceCopyOfADestroyedTexture) {
+    auto texture = SolidTexture({255, 0, 0, 255});
+    auto other = SolidTexture({0, 0, 255, 255});
+    AddRect(list, texture.get(), {0, 0, 32, 64}, glm::vec4(1.0f));
+    AddRect(list, other.get(), {32, 0, 64, 64}, glm::vec4(1.0f));
+    (void)Frame(list);
+    EXPECT_EQ(device->Canvas().CachedTextureCount(), 2u);
+
+    texture.reset();
+    AddRect(list, other.get(), {32, 0, 64, 64}, glm::vec4(1.0f));
+    const Image frame = Frame(list);
+    EXPECT_EQ(device->Canvas().CachedTextureCount(), 1u);
+    EXPECT_TRUE(ColorNear(frame.GetPixel(48, 32), {0, 0, 255, 255}));
+}
+
+TEST_F(OffscreenDeviceTest, ANewTextureAtADestroyedOnesAddressIsUploadedAfresh) {
+    // Whatever address the new texture gets, it must never show the old one's pixels.
+    auto texture = SolidTexture({255, 0, 0, 255});
+    AddRect(list, texture.get(), {0, 0, 64, 64}, glm::vec4(1.0f));
+    device->BeginFrame(BLACK);
+    list.Flush(*device);
+    list.Clear();
+    texture.reset();
+    texture = SolidTexture({0, 255, 0, 255});
+    AddRect(list, texture.get(), {0, 0, 64, 64}, glm::vec4(1.0f));
+    list.Flush(*device);
+    device->EndFrame();
+    list.Clear();
+    EXPECT_TRUE(ColorNear(device->ReadPixels().value().GetPixel(32, 32), {0, 255, 0, 255}));
+}
+
+TEST_F(OffscreenDeviceTest, ATextureWithNoPixelsDrawsNothing) {
+    const auto empty = std::make_unique<Texture>("empty text", Image());
+    AddRect(list, empty.get(), {0, 0, 64, 64}, glm::vec4(1.0f));
+    EXPECT_TRUE(ColorNear(Frame(list).GetPixel(32, 32), {0, 0, 0, 255}));
+}
+
+TEST_F(OffscreenDeviceTest, ReadsNothingBeforeTheFirstFrameAndTheLastFinishedFrameAfter) {
+    EXPECT_FALSE(device->ReadPixels().has_value());
+    AddRect(list, nullptr, {0, 0, 64, 64}, {1.0f, 0.0f, 0.0f, 1.0f});
+    (void)Frame(list);
+    // A frame begun but not finished does not show.
+    device->BeginFrame({0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(ColorNear(device->ReadPixels().value().GetPixel(10, 10), {255, 0, 0, 255}));
+}
+
+TEST(OffscreenDeviceCreate, RefusesAnEmptySize) {
+    EXPECT_EQ(OffscreenDevice::Create({0, 960}), nullptr);
+    EXPECT_EQ(OffscreenDevice::Create({540, -1}), nullptr);
+}
+
+// A pass that fills the top half of the screen, sized from what the world says the screen is.
+class TopHalfPass : public engine::IDrawPass {
+public:
+    glm::ivec2 SeenSize{0, 0};
+    void Submit(engine::World&, DrawList& drawList, glm::ivec2 outputSize) override {
+        SeenSize = outputSize;
+        AddRect(drawList, nullptr,
+                {0, 0, static_cast<float>(outputSize.x), static_cast<float>(outputSize.y) / 2},
+                {1.0f, 1.0f, 1.0f, 1.0f});
+    }
+};
+
+TEST(OffscreenDeviceWorld, TheWorldDrawsItsFramesOnTheDevice) {
+    engine::World world;
+    auto device = OffscreenDevice::Create({40, 80});
+    ASSERT_NE(device, nullptr);
+    world.SetRenderDevice(std::move(device));
+    TopHalfPass pass;
+    world.AddDrawPass(&pass);
+    world.ClearColor = BLACK;
+    world.Step(1.0f / 60.0f);
+
+    EXPECT_EQ(world.ScreenSize(), glm::ivec2(40, 80));
+    EXPECT_EQ(pass.SeenSize, glm::ivec2(40, 80));
+    const std::optional<Image> frame = world.GetRenderDevice()->ReadPixels();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_TRUE(ColorNear(frame->GetPixel(20, 20), {255, 255, 255, 255}));
+    EXPECT_TRUE(ColorNear(frame->GetPixel(20, 60), {0, 0, 0, 255}));
+    world.RemoveDrawPass(&pass);
+}
+
+}  // namespace
