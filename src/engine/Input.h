@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +17,13 @@ struct PointerEvent {
     int PointerId = 0;
 };
 
+// A key press meant for the focused text field.
+struct TextEvent {
+    enum class Kind { TEXT, BACKSPACE, SUBMIT };
+    Kind Type = Kind::TEXT;
+    std::string Text;  // UTF-8, for TEXT
+};
+
 // Pointer events waiting for the next frame's input step. Devices (and tests) push; the touch
 // dispatcher takes them all at the start of the frame.
 class InputQueue {
@@ -29,11 +37,18 @@ public:
         events.swap(m_Pending);
         return events;
     }
+    void PushText(TextEvent event) { m_PendingText.push_back(std::move(event)); }
+    [[nodiscard]] std::vector<TextEvent> TakeText() {
+        std::vector<TextEvent> events;
+        events.swap(m_PendingText);
+        return events;
+    }
     // Where the pointer was last seen (what a dragged object follows).
     [[nodiscard]] glm::vec2 LastPosition() const { return m_LastPosition; }
 
 private:
     std::vector<PointerEvent> m_Pending;
+    std::vector<TextEvent> m_PendingText;
     glm::vec2 m_LastPosition{0.0f};
 };
 

@@ -114,6 +114,19 @@ bool WindowDevice::PollEvents(InputQueue& input) {
             outputSize = OutputSize();
             continue;
         }
+        if (event.type == SDL_TEXTINPUT) {
+            input.PushText({TextEvent::Kind::TEXT, event.text.text});
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) {
+            input.PushText({TextEvent::Kind::BACKSPACE, {}});
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN &&
+            (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+            input.PushText({TextEvent::Kind::SUBMIT, {}});
+            continue;
+        }
         if (const auto pointer = TranslatePointerEvent(event, windowSize, outputSize)) {
             input.Push(*pointer);
         }

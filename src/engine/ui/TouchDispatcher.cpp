@@ -84,13 +84,26 @@ GameObject* WorldObjectUnder(World& world, glm::vec2 screenPoint) {
 
 void TouchDispatcher::OnInput(World& world) {
     const std::vector<PointerEvent> events = world.GetInput().TakeAll();
-    if (events.empty()) {
-        return;
+    if (!events.empty()) {
+        // Touches are tested against this frame's layout, as it will be drawn.
+        LayoutGroup::ApplyAll(world);
+        for (const PointerEvent& event : events) {
+            Dispatch(world, event);
+        }
     }
-    // Touches are tested against this frame's layout, as it will be drawn.
-    LayoutGroup::ApplyAll(world);
-    for (const PointerEvent& event : events) {
-        Dispatch(world, event);
+    // Typing after the touches, so a tap that focuses a field takes the keys of the same frame.
+    for (const TextEvent& key : world.GetInput().TakeText()) {
+        switch (key.Type) {
+            case TextEvent::Kind::TEXT:
+                TextInput::Type(world, key.Text);
+                break;
+            case TextEvent::Kind::BACKSPACE:
+                TextInput::Backspace(world);
+                break;
+            case TextEvent::Kind::SUBMIT:
+                TextInput::Submit(world);
+                break;
+        }
     }
 }
 

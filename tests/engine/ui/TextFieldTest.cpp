@@ -145,3 +145,24 @@ TEST(TextFieldWithoutInterfaceTest, FocusIsRefusedWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, KeysQueuedByTheDeviceReachTheFocusedFieldInTheNextInputStep) {
+    TextField& field = MakeField("level", {100, 100});
+    Tap({150, 120});
+    ASSERT_TRUE(field.IsFocused());
+    engine::InputQueue& input = world.GetInput();
+    input.PushText({engine::TextEvent::Kind::TEXT, "4"});
+    input.PushText({engine::TextEvent::Kind::TEXT, "27"});
+    input.PushText({engine::TextEvent::Kind::BACKSPACE, {}});
+    EXPECT_EQ(field.GetText(), "") << "nothing happens before the frame's input step";
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(field.GetText(), "42");
+    input.PushText({engine::TextEvent::Kind::SUBMIT, {}});
+    world.Step(1.0f / 60.0f);
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"level=42"}));
+}
+
+}  // namespace
