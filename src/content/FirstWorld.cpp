@@ -1,9 +1,14 @@
 #include "content/FirstWorld.h"
 
+#include "content/PlaceholderArt.h"
 #include "content/PlaceholderSounds.h"
+#include "content/ScreenTemplates.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
+#include "engine/WorldDrawPass.h"
+#include "engine/ui/InterfaceRoot.h"
 #include "flow/ConfigController.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
@@ -13,19 +18,43 @@
 void FirstWorld::RegisterTemplates(engine::World& world) {
     engine::Resources& resources = world.GetResources();
     // The pool lists fill up as the board's pieces and effects get their templates.
-    resources.RegisterPrefab("CreateController",
-                             [](engine::GameObject& object) { object.AddComponent<CreateController>(); });
-    resources.RegisterPrefab("ObjectPooling",
-                             [](engine::GameObject& object) { object.AddComponent<ObjectPooling>(); });
+    resources.RegisterPrefab("CreateController", [](engine::GameObject& object) {
+        object.AddComponent<CreateController>();
+    });
+    resources.RegisterPrefab(
+        "ObjectPooling", [](engine::GameObject& object) { object.AddComponent<ObjectPooling>(); });
+    RegisterScreenTemplates(world);
 }
+
+namespace {
+// The board's cells start at Constant::FirstGridPos and run towards +x and +z; the main camera
+// looks down on them from behind the first row, at an angle.
+constexpr glm::vec3 kMainCameraPosition{6.0f, 40.0f, -24.0f};
+constexpr glm::vec3 kMainCameraTarget{6.0f, 0.0f, 3.0f};
+constexpr float kMainCameraFieldOfView = 40.0f;
+
+engine::Camera& MakeCamera(engine::World& world, const char* name, const char* tag) {
+    engine::GameObject& object = world.CreateObject(name);
+    object.SetTag(tag);
+    return object.AddComponent<engine::Camera>();
+}
+}  // namespace
 
 FirstWorld FirstWorld::Build(engine::World& world) {
     RegisterTemplates(world);
 
     // First, so that when the world is torn down the trigger pass is gone before the pieces.
     engine::InstallPhysics(world);
+    engine::InstallWorldDrawing(world);
+    engine::ui::InstallInterface(world);
 
     FirstWorld built;
+    engine::Camera& mainCamera = MakeCamera(world, "Main Camera", "MainCamera");
+    mainCamera.GetGameObject().transform.LocalPosition = kMainCameraPosition;
+    mainCamera.FieldOfView = kMainCameraFieldOfView;
+    mainCamera.LookAt(kMainCameraTarget);
+    engine::Camera& interfaceCamera = MakeCamera(world, "UI Camera", "Untagged");
+    AssetsManager& assets = PlaceholderArt::InstallAssets(world);
     engine::GameObject& config = world.CreateObject("ConfigController");
     auto& configController = config.AddComponent<ConfigController>();
 
@@ -39,6 +68,9 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     built.Root = &root.AddComponent<Facade>();
     built.Root->GameManager = built.LevelManager;
     built.Root->ConfigController = &configController;
+    built.Root->AssetsManager = &assets;
+    built.Root->CAM_Main = &mainCamera;
+    built.Root->CAM_UI = &interfaceCamera;
 
     PlaceholderSounds::InstallSoundManager(world);
     return built;

@@ -6,7 +6,9 @@ Image::Image(int width, int height, Color32 fill)
     : m_Width(width > 0 ? width : 0),
       m_Height(height > 0 ? height : 0),
       m_Bytes(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * 4u) {
-    Fill(fill);
+    if (fill != Color32{0, 0, 0, 0}) {
+        Fill(fill);  // the bytes start as transparent black already
+    }
 }
 
 Color32 Image::GetPixel(int x, int y) const {
@@ -14,7 +16,8 @@ Color32 Image::GetPixel(int x, int y) const {
         return {0, 0, 0, 0};
     }
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) +
-                           static_cast<std::size_t>(x)) * 4u;
+                           static_cast<std::size_t>(x)) *
+                          4u;
     return {m_Bytes[i], m_Bytes[i + 1], m_Bytes[i + 2], m_Bytes[i + 3]};
 }
 
@@ -23,7 +26,8 @@ void Image::SetPixel(int x, int y, Color32 color) {
         return;
     }
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) +
-                           static_cast<std::size_t>(x)) * 4u;
+                           static_cast<std::size_t>(x)) *
+                          4u;
     m_Bytes[i] = color.R;
     m_Bytes[i + 1] = color.G;
     m_Bytes[i + 2] = color.B;

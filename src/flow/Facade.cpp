@@ -5,6 +5,8 @@
 #include "engine/World.h"
 #include "foundation/Utils.h"
 #include "meta/PlayerData.h"
+#include "ui/AssetsManager.h"
+#include "ui/UIManager.h"
 
 void Facade::Awake() {
     GetWorld().GetTime().TargetFrameRate = TargetFrameRate;
@@ -17,7 +19,17 @@ void Facade::Awake() {
 
 void Facade::Initialize() {
     CopyTemplate("CreateController");
+    engine::GameObject& screens = GetWorld().CreateObject("UIManager");
+    screens.AddComponent<UIManager>().Initialize();
     CopyTemplate("ObjectPooling");
+}
+
+const engine::Sprite* Facade::GetSpriteUI(std::string_view key) const {
+    return AssetsManager != nullptr ? AssetsManager->GetSpriteUI(key) : nullptr;
+}
+
+const engine::Sprite* Facade::GetSpriteGameplay(std::string_view key) const {
+    return AssetsManager != nullptr ? AssetsManager->GetSpriteGameplay(key) : nullptr;
 }
 
 void Facade::CopyTemplate(const char* name) {

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <string_view>
+
 #include "flow/MonoSingleton.h"
+
+namespace engine {
+class Camera;
+class Sprite;
+}  // namespace engine
 
 class PlayerData;
 class GameManager;
 class ConfigController;
+class AssetsManager;
 
 // The application root: caps the frame rate, creates the player profile and, when it starts,
-// the pool controllers.
+// the pool controllers and the screens.
 class Facade : public MonoSingleton<Facade> {
 public:
     static constexpr int TargetFrameRate = 60;
@@ -17,12 +25,20 @@ public:
     // Objects of the first world, wired when it is built.
     ::GameManager* GameManager = nullptr;
     ::ConfigController* ConfigController = nullptr;
+    ::AssetsManager* AssetsManager = nullptr;
+    // The camera that shows the board, and the one the screens are drawn for.
+    engine::Camera* CAM_Main = nullptr;
+    engine::Camera* CAM_UI = nullptr;
 
     // Runs once, when the root starts: copies the "CreateController" template (the pools
-    // preload), then the "ObjectPooling" template. A missing template is reported and skipped.
+    // preload), creates the screen registry and its screens, then copies the "ObjectPooling"
+    // template. A missing template is reported and skipped.
     void Initialize();
     // One default vibration, when the player has vibration on (VibrateState 1).
     void Vibrate();
+    // Sprites by key from the interface and gameplay atlases; null when missing.
+    [[nodiscard]] const engine::Sprite* GetSpriteUI(std::string_view key) const;
+    [[nodiscard]] const engine::Sprite* GetSpriteGameplay(std::string_view key) const;
 
 protected:
     void Awake() override;

@@ -16,6 +16,9 @@ TestWorld::TestWorld(Options options) {
         options.SeedPreferences(*store);
     }
     m_World->SetPreferences(std::move(store));
+    if (options.BeforeBuild) {
+        options.BeforeBuild(*m_World);
+    }
     if (options.BuildFirstWorld) {
         const FirstWorld built = FirstWorld::Build(*m_World);
         m_Root = built.Root;
@@ -31,7 +34,8 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::Advance(float seconds) {
-    const long frames = std::lround(static_cast<double>(seconds) / static_cast<double>(FrameSeconds));
+    const long frames =
+        std::lround(static_cast<double>(seconds) / static_cast<double>(FrameSeconds));
     for (long i = 0; i < frames; ++i) {
         Frame();
     }

@@ -24,6 +24,8 @@ public:
         std::function<void(engine::MemoryPreferenceStore&)> SeedPreferences;
         // False: an empty world (templates registered, no objects), for tests that build their own.
         bool BuildFirstWorld = true;
+        // Runs on the world before the first world's objects exist (devices for drawing tests).
+        std::function<void(engine::World&)> BeforeBuild;
     };
 
     TestWorld() : TestWorld(Options{}) {}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "flow/MonoSingleton.h"
+#include "foundation/Utils.h"
+#include "ui/UIBehavior.h"
+
+class pfb_GamePlay;
+class pfb_Home;
+class pfb_Result;
+class pfb_TutorialPanel;
+
+// Creates the four screens by name when the application starts and hides them all at once.
+class UIManager : public MonoSingleton<UIManager> {
+public:
+    ::pfb_GamePlay* pfb_GamePlay = nullptr;
+    ::pfb_Home* pfb_Home = nullptr;
+    ::pfb_Result* pfb_Result = nullptr;
+    ::pfb_TutorialPanel* pfb_TutorialPanel = nullptr;
+    // Every screen created, in creation order; only ever appended to.
+    std::vector<UIBehavior*> listPopup;
+
+    // Creates the gameplay, home, result and tutorial screens, then hides all but the home
+    // screen. A missing template is reported and stops the set-up there.
+    void Initialize();
+
+    // A copy of the screen template stored under `Path`, registered in listPopup. Null (and an
+    // error line) when the template is missing or does not carry a screen of class T.
+    template <class T>
+    T* InstantiateAndSetExistUIByName(std::string_view Path) {
+        const engine::Prefab* prefab = Utils::ResourcesLoadPrefab(Path);
+        if (prefab == nullptr) {
+            engine::Log::Error("Screen template missing: " + std::string(Path));
+            return nullptr;
+        }
+        engine::GameObject& copy = GetWorld().Instantiate(*prefab);
+        T* screen = copy.GetComponent<T>();
+        if (screen == nullptr) {
+            engine::Log::Error("Screen template " + std::string(Path) + " has no " +
+                               engine::TypeName<T>());
+            return nullptr;
+        }
+        listPopup.push_back(screen);
+        return screen;
+    }
+
+    // Hides every screen, in list order, through each screen's own ActiveNormalPopup.
+    void DeactivateAllPopup();
+};
