@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/LoggedHaptics.h"
 #include "engine/sdl/MixerAudio.h"
 #include "engine/sdl/OffscreenDevice.h"
 #include "engine/sdl/Png.h"
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
             world.SetRenderDevice(std::move(device));
             world.SetTextRasterizer(OpenText(*options));
             world.SetAudio(std::make_unique<engine::sdl::MixerAudio>());
+            // The desktop has no vibration motor: requests are logged.
+            world.SetHaptics(std::make_unique<engine::LoggedHaptics>());
             break;
         }
         case RunMode::SCREENSHOT: {
