@@ -1,5 +1,6 @@
 #include "content/FirstWorld.h"
 
+#include "content/PieceTemplates.h"
 #include "content/PlaceholderArt.h"
 #include "content/PlaceholderSounds.h"
 #include "content/ScreenTemplates.h"
@@ -17,9 +18,14 @@
 
 void FirstWorld::RegisterTemplates(engine::World& world) {
     engine::Resources& resources = world.GetResources();
-    // The pool lists fill up as the board's pieces and effects get their templates.
-    resources.RegisterPrefab("CreateController", [](engine::GameObject& object) {
-        object.AddComponent<CreateController>();
+    // The pool controller's list: every cell, piece and effect template with its preload count.
+    std::vector<ObjectPoolItem> pool;
+    RegisterBoardTemplates(world, pool);
+    RegisterTargetTemplates(world, pool);
+    RegisterMonsterTemplates(world, pool);
+    RegisterSpawnerTemplates(world, pool);
+    resources.RegisterPrefab("CreateController", [pool](engine::GameObject& object) {
+        object.AddComponent<CreateController>().ListItemPool = pool;
     });
     resources.RegisterPrefab(
         "ObjectPooling", [](engine::GameObject& object) { object.AddComponent<ObjectPooling>(); });
@@ -72,6 +78,8 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     built.Root->CAM_Main = &mainCamera;
     built.Root->CAM_UI = &interfaceCamera;
 
+    BuildBoardObjects(world, built);
+    BuildSpawnerObjects(world, built);
     PlaceholderSounds::InstallSoundManager(world);
     return built;
 }

@@ -11,6 +11,8 @@
 namespace engine {
 class GameObject;
 }
+class MapManager;
+class SpawnerManager;
 
 // The level flow: the GAME_STATE property backed by a small state machine, the preparation of a
 // level and the grid distance that picking and targeting use.
@@ -42,6 +44,9 @@ public:
 
     // The description of the level being played: the object held by the loaded level itself.
     ::LevelData* CurrentLevelData = nullptr;
+    // The board and the spawner of the first world, wired when it is built.
+    ::MapManager* MapManager = nullptr;
+    ::SpawnerManager* SpawnerManager = nullptr;
     int CurrenntWave = 1;
     // A touch blocker in front of the board; while active, touches cannot reach the board.
     engine::GameObject* BlockRaycaster = nullptr;

@@ -1,0 +1,3 @@
+#include "content/PieceTemplates.h"
+
+void RegisterMonsterTemplates(engine::World& /*world*/, std::vector<ObjectPoolItem>& /*pool*/) {}
