@@ -14,12 +14,12 @@
 
 #include "content/FirstWorld.h"
 #include "engine/Log.h"
+#include "engine/LoggedHaptics.h"
 #include "engine/PlayerDataFolder.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/FramePacer.h"
-#include "engine/LoggedHaptics.h"
 #include "engine/sdl/MixerAudio.h"
 #include "engine/sdl/OffscreenDevice.h"
 #include "engine/sdl/Png.h"

@@ -30,7 +30,8 @@ Image BoxTextRasterizer::Render(std::string_view utf8, int pixelSize) {
         }
         if (c != ' ') {
             for (int y = size.y / 5; y < size.y - size.y / 10; ++y) {
-                for (int x = glyph * advance + advance / 8; x < (glyph + 1) * advance - advance / 8; ++x) {
+                for (int x = glyph * advance + advance / 8; x < (glyph + 1) * advance - advance / 8;
+                     ++x) {
                     image.SetPixel(x, y, {255, 255, 255, 255});
                 }
             }

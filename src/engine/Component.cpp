@@ -5,12 +5,17 @@
 
 namespace engine {
 
-World& Component::GetWorld() const { return m_GameObject->GetWorld(); }
+World& Component::GetWorld() const {
+    return m_GameObject->GetWorld();
+}
 
-const Time& Component::GetTime() const { return m_GameObject->GetWorld().GetTime(); }
+const Time& Component::GetTime() const {
+    return m_GameObject->GetWorld().GetTime();
+}
 
 bool Component::IsActiveAndEnabled() const {
-    return m_Enabled && !IsDestroyed() && m_GameObject != nullptr && m_GameObject->ActiveInHierarchy();
+    return m_Enabled && !IsDestroyed() && m_GameObject != nullptr &&
+           m_GameObject->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -38,12 +43,20 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().GetRoutines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { GetWorld().GetRoutines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    GetWorld().GetRoutines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetWorld().GetRoutines().StopAll(this); }
+void Component::StopAllRoutines() {
+    GetWorld().GetRoutines().StopAll(this);
+}
 
-void Component::Update() { m_WantsUpdate = false; }
+void Component::Update() {
+    m_WantsUpdate = false;
+}
 
-void Component::FixedUpdate() { m_WantsFixedUpdate = false; }
+void Component::FixedUpdate() {
+    m_WantsFixedUpdate = false;
+}
 
 }  // namespace engine

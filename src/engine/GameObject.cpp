@@ -118,7 +118,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.m_GameObject = this;
     m_Components.push_back(std::move(component));
     m_World->RegisterHooks(c);
-    if (!ActiveInHierarchy() || AnyBuilding(this, [](const GameObject* g) { return g->m_Building; })) {
+    if (!ActiveInHierarchy() ||
+        AnyBuilding(this, [](const GameObject* g) { return g->m_Building; })) {
         return;  // wakes with the object
     }
     Weak<Component> weak(&c);
@@ -166,10 +167,12 @@ bool GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
-        const glm::vec3 parentScale = parent != nullptr ? parent->transform.GetLossyScale() : glm::vec3(1.0f);
-        transform.LocalScale = glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
-                                         parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
-                                         parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
+        const glm::vec3 parentScale =
+            parent != nullptr ? parent->transform.GetLossyScale() : glm::vec3(1.0f);
+        transform.LocalScale =
+            glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
+                      parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
+                      parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
     }
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) {

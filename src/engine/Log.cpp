@@ -44,35 +44,52 @@ void Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Info(std::string_view message) { Write(LogLevel::INFO, message); }
-void Warning(std::string_view message) { Write(LogLevel::WARNING, message); }
-void Error(std::string_view message) { Write(LogLevel::ERROR, message); }
+void Info(std::string_view message) {
+    Write(LogLevel::INFO, message);
+}
+void Warning(std::string_view message) {
+    Write(LogLevel::WARNING, message);
+}
+void Error(std::string_view message) {
+    Write(LogLevel::ERROR, message);
+}
 
-void AddSink(ILogSink* sink) { State().Sinks.push_back(sink); }
+void AddSink(ILogSink* sink) {
+    State().Sinks.push_back(sink);
+}
 
 void RemoveSink(ILogSink* sink) {
     auto& sinks = State().Sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void SetConsoleEnabled(bool enabled) { State().ConsoleEnabled = enabled; }
+void SetConsoleEnabled(bool enabled) {
+    State().ConsoleEnabled = enabled;
+}
 }  // namespace Log
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 
-void LogCapture::Write(const LogEntry& entry) { m_Entries.push_back(entry); }
+void LogCapture::Write(const LogEntry& entry) {
+    m_Entries.push_back(entry);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view message) const {
-    return static_cast<int>(std::count_if(m_Entries.begin(), m_Entries.end(), [&](const LogEntry& e) {
-        return e.Level == level && e.Message == message;
-    }));
+    return static_cast<int>(
+        std::count_if(m_Entries.begin(), m_Entries.end(),
+                      [&](const LogEntry& e) { return e.Level == level && e.Message == message; }));
 }
 
 int LogCapture::CountContaining(LogLevel level, std::string_view part) const {
-    return static_cast<int>(std::count_if(m_Entries.begin(), m_Entries.end(), [&](const LogEntry& e) {
-        return e.Level == level && e.Message.find(part) != std::string::npos;
-    }));
+    return static_cast<int>(
+        std::count_if(m_Entries.begin(), m_Entries.end(), [&](const LogEntry& e) {
+            return e.Level == level && e.Message.find(part) != std::string::npos;
+        }));
 }
 
 }  // namespace engine

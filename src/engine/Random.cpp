@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::SetSeed(uint64_t seed) {
@@ -39,8 +41,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
         return minInclusive;
     }
-    const uint64_t span =
-        static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - static_cast<int64_t>(minInclusive));
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) -
+                                                static_cast<int64_t>(minInclusive));
     // Rejection sampling: no modulo bias.
     const uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     uint64_t draw = NextU64();
@@ -55,7 +57,9 @@ float Random::Value() {
     return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 std::array<uint64_t, 2> Random::Next128() {
     const uint64_t high = NextU64();

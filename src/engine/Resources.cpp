@@ -6,7 +6,6 @@
 
 namespace engine {
 
-
 Prefab& Resources::RegisterPrefab(std::string name, Prefab::BuildFn build, bool activeOnCopy) {
     RemovePrefab(name);
     m_Prefabs.push_back(std::make_unique<Prefab>(std::move(name), std::move(build), activeOnCopy));

@@ -22,7 +22,9 @@ const Time& Clock() {
 }  // namespace
 
 namespace detail {
-RoutineEntry::~RoutineEntry() { DestroyFrames(); }
+RoutineEntry::~RoutineEntry() {
+    DestroyFrames();
+}
 
 void RoutineEntry::DestroyFrames() {
     // Innermost first: an outer frame holds nothing that the inner one needs to unwind.
@@ -83,7 +85,6 @@ Routine::~Routine() {
     }
 }
 
-
 std::coroutine_handle<Routine::promise_type> Routine::Release() {
     auto handle = m_Handle;
     m_Handle = nullptr;
@@ -131,7 +132,9 @@ void WaitUntil::Arm(detail::RoutineEntry& entry) const {
     entry.ResumeFrame = Clock().FrameCount + 1;
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     auto handle = routine.Release();
@@ -203,16 +206,19 @@ void RoutineScheduler::ResumeDue() {
         bool due = false;
         switch (entry->Wait) {
             case detail::WaitKind::GAME_SECONDS:
-                due = t.FrameCount >= entry->ResumeFrame && t.GameTime + kClockEpsilon >= entry->ResumeAt;
+                due = t.FrameCount >= entry->ResumeFrame &&
+                      t.GameTime + kClockEpsilon >= entry->ResumeAt;
                 break;
             case detail::WaitKind::REAL_SECONDS:
-                due = t.FrameCount >= entry->ResumeFrame && t.RealTime + kClockEpsilon >= entry->ResumeAt;
+                due = t.FrameCount >= entry->ResumeFrame &&
+                      t.RealTime + kClockEpsilon >= entry->ResumeAt;
                 break;
             case detail::WaitKind::NEXT_FRAME:
                 due = t.FrameCount >= entry->ResumeFrame;
                 break;
             case detail::WaitKind::UNTIL:
-                due = t.FrameCount >= entry->ResumeFrame && (!entry->Condition || entry->Condition());
+                due =
+                    t.FrameCount >= entry->ResumeFrame && (!entry->Condition || entry->Condition());
                 break;
             case detail::WaitKind::END_OF_FRAME:
             case detail::WaitKind::NONE:
@@ -256,8 +262,8 @@ void RoutineScheduler::Compact() {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(m_Entries.begin(), m_Entries.end(),
-                                                  [](const auto& e) { return !e->Done; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_Entries.begin(), m_Entries.end(), [](const auto& e) { return !e->Done; }));
 }
 
 }  // namespace engine

@@ -24,8 +24,8 @@ struct RoutineEntry {
     bool HasOwner = false;
     bool Done = false;
     WaitKind Wait = WaitKind::NONE;
-    double ResumeAt = 0.0;      // clock value at which a timed wait is over
-    int64_t ResumeFrame = 0;    // frame from which a next-frame wait is over
+    double ResumeAt = 0.0;    // clock value at which a timed wait is over
+    int64_t ResumeFrame = 0;  // frame from which a next-frame wait is over
     std::function<bool()> Condition;
 
     ~RoutineEntry();
@@ -49,7 +49,8 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept;
+            std::coroutine_handle<> await_suspend(
+                std::coroutine_handle<promise_type> self) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -7,15 +7,15 @@ namespace engine {
 // The clocks of one world. Game time is real time times the time scale; both advance once per
 // frame by World::Step. Values are read-only for game code except the settings at the end.
 struct Time {
-    float DeltaTime = 0.0f;          // game seconds of this frame (the fixed step inside FixedUpdate)
+    float DeltaTime = 0.0f;  // game seconds of this frame (the fixed step inside FixedUpdate)
     float UnscaledDeltaTime = 0.0f;  // real seconds of this frame
     double GameTime = 0.0;           // game seconds since the world started
     double RealTime = 0.0;           // real seconds since the world started
     int64_t FrameCount = 0;          // frames stepped so far; the first frame is 1
 
-    float TimeScale = 1.0f;          // 0 stops game time; interface delays keep running
-    float FixedDeltaTime = 0.02f;    // game seconds per fixed-rate step
-    int TargetFrameRate = -1;        // frames per second the main loop aims for; -1: as fast as it can
+    float TimeScale = 1.0f;        // 0 stops game time; interface delays keep running
+    float FixedDeltaTime = 0.02f;  // game seconds per fixed-rate step
+    int TargetFrameRate = -1;  // frames per second the main loop aims for; -1: as fast as it can
 };
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 namespace engine {
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition) * glm::mat4_cast(LocalRotation) *
-                      glm::scale(glm::mat4(1.0f), LocalScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition) *
+                      glm::mat4_cast(LocalRotation) * glm::scale(glm::mat4(1.0f), LocalScale);
     if (const GameObject* parent = m_Owner->GetParent()) {
         return parent->transform.LocalToWorld() * local;
     }
@@ -46,9 +46,13 @@ void Transform::SetRotation(const glm::quat& worldRotation) {
     }
 }
 
-glm::vec3 Transform::GetLocalEulerAngles() const { return glm::degrees(glm::eulerAngles(LocalRotation)); }
+glm::vec3 Transform::GetLocalEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(LocalRotation));
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { LocalRotation = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    LocalRotation = glm::quat(glm::radians(degrees));
+}
 
 glm::vec3 Transform::GetLossyScale() const {
     if (const GameObject* parent = m_Owner->GetParent()) {
@@ -57,9 +61,13 @@ glm::vec3 Transform::GetLossyScale() const {
     return LocalScale;
 }
 
-glm::vec3 Transform::Up() const { return GetRotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::Up() const {
+    return GetRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
-glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+glm::vec3 Transform::Forward() const {
+    return GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
     return glm::vec3(LocalToWorld() * glm::vec4(localPoint, 1.0f));

@@ -4,9 +4,9 @@
 
 #include "engine/BoxTextRasterizer.h"
 #include "engine/IHaptics.h"
+#include "engine/MemoryPreferenceStore.h"
 #include "engine/RecordingAudio.h"
 #include "engine/RenderDevice.h"
-#include "engine/MemoryPreferenceStore.h"
 #include "engine/StaticTables.h"
 #include "engine/Tween.h"
 
@@ -16,8 +16,9 @@ namespace {
 World* g_Current = nullptr;
 
 void CompactWeak(std::vector<Weak<Component>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Weak<Component>& w) { return !w; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const Weak<Component>& w) { return !w; }),
+        list.end());
 }
 }  // namespace
 
@@ -45,7 +46,9 @@ World::~World() {
     g_Current = m_Previous;
 }
 
-World* World::Current() { return g_Current; }
+World* World::Current() {
+    return g_Current;
+}
 
 IPreferenceStore& World::GetPreferences() {
     if (!m_Preferences) {
@@ -54,7 +57,9 @@ IPreferenceStore& World::GetPreferences() {
     return *m_Preferences;
 }
 
-void World::SetPreferences(std::unique_ptr<IPreferenceStore> store) { m_Preferences = std::move(store); }
+void World::SetPreferences(std::unique_ptr<IPreferenceStore> store) {
+    m_Preferences = std::move(store);
+}
 
 IHaptics& World::GetHaptics() {
     if (!m_Haptics) {
@@ -63,7 +68,9 @@ IHaptics& World::GetHaptics() {
     return *m_Haptics;
 }
 
-void World::SetHaptics(std::unique_ptr<IHaptics> haptics) { m_Haptics = std::move(haptics); }
+void World::SetHaptics(std::unique_ptr<IHaptics> haptics) {
+    m_Haptics = std::move(haptics);
+}
 
 IAudio& World::GetAudio() {
     if (!m_Audio) {
@@ -72,9 +79,13 @@ IAudio& World::GetAudio() {
     return *m_Audio;
 }
 
-void World::SetAudio(std::unique_ptr<IAudio> audio) { m_Audio = std::move(audio); }
+void World::SetAudio(std::unique_ptr<IAudio> audio) {
+    m_Audio = std::move(audio);
+}
 
-void World::SetRenderDevice(std::unique_ptr<IRenderDevice> device) { m_RenderDevice = std::move(device); }
+void World::SetRenderDevice(std::unique_ptr<IRenderDevice> device) {
+    m_RenderDevice = std::move(device);
+}
 
 ITextRasterizer& World::GetTextRasterizer() {
     if (!m_TextRasterizer) {
@@ -92,13 +103,15 @@ glm::ivec2 World::ScreenSize() const {
 }
 
 void World::AddDrawPass(IDrawPass* pass) {
-    if (pass != nullptr && std::find(m_DrawPasses.begin(), m_DrawPasses.end(), pass) == m_DrawPasses.end()) {
+    if (pass != nullptr &&
+        std::find(m_DrawPasses.begin(), m_DrawPasses.end(), pass) == m_DrawPasses.end()) {
         m_DrawPasses.push_back(pass);
     }
 }
 
 void World::RemoveDrawPass(IDrawPass* pass) {
-    m_DrawPasses.erase(std::remove(m_DrawPasses.begin(), m_DrawPasses.end(), pass), m_DrawPasses.end());
+    m_DrawPasses.erase(std::remove(m_DrawPasses.begin(), m_DrawPasses.end(), pass),
+                       m_DrawPasses.end());
 }
 
 void World::Draw() {
@@ -232,7 +245,8 @@ void World::RunFixedSteps() {
         const std::size_t count = m_FixedList.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_FixedList[i].Get();
-            if (c == nullptr || !c->m_WantsFixedUpdate || !c->m_Started || !c->IsActiveAndEnabled()) {
+            if (c == nullptr || !c->m_WantsFixedUpdate || !c->m_Started ||
+                !c->IsActiveAndEnabled()) {
                 continue;
             }
             c->FixedUpdate();
@@ -271,16 +285,14 @@ void World::RunUpdates() {
 
 void World::FreeDestroyed() {
     // Components that never overrode a per-frame hook leave its list here.
-    m_UpdateList.erase(std::remove_if(m_UpdateList.begin(), m_UpdateList.end(),
-                                      [](const Weak<Component>& w) {
-                                          return !w || !w.Get()->m_WantsUpdate;
-                                      }),
-                       m_UpdateList.end());
-    m_FixedList.erase(std::remove_if(m_FixedList.begin(), m_FixedList.end(),
-                                     [](const Weak<Component>& w) {
-                                         return !w || !w.Get()->m_WantsFixedUpdate;
-                                     }),
-                      m_FixedList.end());
+    m_UpdateList.erase(
+        std::remove_if(m_UpdateList.begin(), m_UpdateList.end(),
+                       [](const Weak<Component>& w) { return !w || !w.Get()->m_WantsUpdate; }),
+        m_UpdateList.end());
+    m_FixedList.erase(
+        std::remove_if(m_FixedList.begin(), m_FixedList.end(),
+                       [](const Weak<Component>& w) { return !w || !w.Get()->m_WantsFixedUpdate; }),
+        m_FixedList.end());
     if (!m_HasDestroyed) {
         return;
     }
@@ -311,7 +323,8 @@ void World::Quit() {
 }
 
 void World::AddSystem(IWorldSystem* system) {
-    if (system != nullptr && std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end()) {
+    if (system != nullptr &&
+        std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end()) {
         m_Systems.push_back(system);
     }
 }

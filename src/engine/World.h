@@ -154,7 +154,8 @@ private:
         }
     }
 
-    [[nodiscard]] GameObject* FindFirstActive(const std::function<bool(const GameObject&)>& match) const;
+    [[nodiscard]] GameObject* FindFirstActive(
+        const std::function<bool(const GameObject&)>& match) const;
     void RegisterHooks(Component& component);
     void QueueStart(Component& component);
     void RemoveRoot(GameObject& object);

@@ -53,7 +53,8 @@ void WorldText::Submit(const WorldView& view, DrawList& list) {
     const float aspect =
         static_cast<float>(m_Texture->Width()) / static_cast<float>(m_Texture->Height());
     const glm::vec2 size(WorldHeight * aspect * scale.x, WorldHeight * scale.y);
-    // The whole texture, corners in a sprite's order (bottom-left, bottom-right, top-left, top-right).
+    // The whole texture, corners in a sprite's order (bottom-left, bottom-right, top-left,
+    // top-right).
     static const std::array<glm::vec2, 4> kWhole = {glm::vec2(0.0f, 1.0f), glm::vec2(1.0f, 1.0f),
                                                     glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 0.0f)};
     view.AddBillboard(list, m_Texture.get(), kWhole, t.GetPosition(), size, Pivot, Tint, SortOrder);

@@ -16,4 +16,6 @@ void ConfigController::Awake() {
     }
 }
 
-void ConfigController::RemoveAllData() { GetWorld().GetPreferences().DeleteAll(); }
+void ConfigController::RemoveAllData() {
+    GetWorld().GetPreferences().DeleteAll();
+}

@@ -24,7 +24,9 @@ constexpr const char* kLifeTotalSecondRemain = "LTSR";
 constexpr const char* kBundleVersion = "BundleVersion";
 }  // namespace
 
-engine::IPreferenceStore& PlayerData::Store() const { return GetWorld().GetPreferences(); }
+engine::IPreferenceStore& PlayerData::Store() const {
+    return GetWorld().GetPreferences();
+}
 
 void PlayerData::Awake() {
     engine::IPreferenceStore& store = Store();
@@ -49,17 +51,30 @@ void PlayerData::StoreInt(const char* key, int32_t& field, int32_t value) {
     Store().SetInt(key, value);
 }
 
-void PlayerData::SetCoin(int32_t value) { StoreInt(kCoin, m_coin, value); }
-void PlayerData::SetCurrentLevel(int32_t value) { StoreInt(kCurrentLevel, m_CurrentLevel, value); }
-
-void PlayerData::SetCurrentLife(int32_t value) {
-    StoreInt(kCurrentLife, m_CurrentLife, std::clamp(value, 0, static_cast<int32_t>(Constant::MaxLife)));
+void PlayerData::SetCoin(int32_t value) {
+    StoreInt(kCoin, m_coin, value);
+}
+void PlayerData::SetCurrentLevel(int32_t value) {
+    StoreInt(kCurrentLevel, m_CurrentLevel, value);
 }
 
-void PlayerData::SetSoundState(int32_t value) { StoreInt(kSoundState, m_SoundState, value); }
-void PlayerData::SetMusicState(int32_t value) { StoreInt(kMusicState, m_MusicState, value); }
-void PlayerData::SetVibrateState(int32_t value) { StoreInt(kVibrateState, m_VibrateState, value); }
-void PlayerData::SetDoTut01(int32_t value) { StoreInt(kDoTut01, m_DoTut01, value); }
+void PlayerData::SetCurrentLife(int32_t value) {
+    StoreInt(kCurrentLife, m_CurrentLife,
+             std::clamp(value, 0, static_cast<int32_t>(Constant::MaxLife)));
+}
+
+void PlayerData::SetSoundState(int32_t value) {
+    StoreInt(kSoundState, m_SoundState, value);
+}
+void PlayerData::SetMusicState(int32_t value) {
+    StoreInt(kMusicState, m_MusicState, value);
+}
+void PlayerData::SetVibrateState(int32_t value) {
+    StoreInt(kVibrateState, m_VibrateState, value);
+}
+void PlayerData::SetDoTut01(int32_t value) {
+    StoreInt(kDoTut01, m_DoTut01, value);
+}
 
 void PlayerData::SetLifeTotalSecondRemain(int32_t value) {
     StoreInt(kLifeTotalSecondRemain, m_LifeTotalSecondRemain, value);
@@ -70,4 +85,6 @@ void PlayerData::SetSysTime(const std::string& value) {
     Store().SetString(kSysTime, value);
 }
 
-void PlayerData::SaveSystemTime() { SetSysTime(SysTime::Now()); }
+void PlayerData::SaveSystemTime() {
+    SetSysTime(SysTime::Now());
+}

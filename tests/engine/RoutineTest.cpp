@@ -210,7 +210,8 @@ TEST_F(RoutineTest, StoppingANestedRoutineFreesEveryFrame) {
 
 TEST_F(RoutineTest, RoutineMayStopItselfAndStartOthers) {
     engine::RoutineHandle self;
-    auto routine = [](Host& h, engine::RoutineHandle& me, std::vector<std::string>& ev) -> engine::Routine {
+    auto routine = [](Host& h, engine::RoutineHandle& me,
+                      std::vector<std::string>& ev) -> engine::Routine {
         co_await engine::NextFrame{};
         h.StartRoutine(WaitThenNote(ev, 0.0f, "spawned"));
         h.StopRoutine(me);

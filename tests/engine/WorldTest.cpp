@@ -185,8 +185,8 @@ TEST_F(WorldTest, TemplateCopyWakesOnceWholeObjectIsBuilt) {
     });
     auto& copy = world.Instantiate(prefab);
     EXPECT_EQ(copy.GetName(), "Thing");
-    EXPECT_EQ(journal, (std::vector<std::string>{"built", "root.Awake", "root.OnEnable", "part.Awake",
-                                                 "part.OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"built", "root.Awake", "root.OnEnable",
+                                                 "part.Awake", "part.OnEnable"}));
 
     journal.clear();
     auto& inactivePrefab = world.GetResources().RegisterPrefab(

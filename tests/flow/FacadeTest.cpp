@@ -21,7 +21,8 @@ TEST(FacadeTest, WakingCapsTheFrameRateAndCreatesTheProfile) {
 
 TEST(FacadeTest, StartingCopiesThePoolTemplatesOnce) {
     TestWorld world;
-    EXPECT_EQ(world.World().FindObjectOfType<CreateController>(), nullptr) << "not before the root starts";
+    EXPECT_EQ(world.World().FindObjectOfType<CreateController>(), nullptr)
+        << "not before the root starts";
     world.Frame();
     world.Frame();
     EXPECT_EQ(world.World().FindObjectsOfType<CreateController>().size(), 1u);

@@ -71,7 +71,8 @@ TEST(PlayerDataTest, EverySetterStoresUnderItsKey) {
         {"MusicState", &PlayerData::SetMusicState, &PlayerData::GetMusicState, 3},
         {"VibrateState", &PlayerData::SetVibrateState, &PlayerData::GetVibrateState, 0},
         {"DoTut01", &PlayerData::SetDoTut01, &PlayerData::GetDoTut01, 1},
-        {"LTSR", &PlayerData::SetLifeTotalSecondRemain, &PlayerData::GetLifeTotalSecondRemain, 1799},
+        {"LTSR", &PlayerData::SetLifeTotalSecondRemain, &PlayerData::GetLifeTotalSecondRemain,
+         1799},
         {"CurrentLife", &PlayerData::SetCurrentLife, &PlayerData::GetCurrentLife, 3},
     };
     for (const auto& c : cases) {
