@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "board/GridController.h"
+#include "board/MapManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -16,6 +18,7 @@
 #include "foundation/EventID.h"
 #include "foundation/Utils.h"
 #include "meta/PlayerData.h"
+#include "pieces/SpawnerManager.h"
 
 namespace {
 // Stored levels are numbered from 1; a missing one is replaced by one of these.
@@ -70,6 +73,16 @@ void GameManager::OnStartEnter() {
 void GameManager::PreStartGame() {
     EventHandler::ExecuteEvent(EventID::m_pre_start_game);
     LoadLevelData();
+    if (CurrentLevelData == nullptr) {
+        engine::Log::Error("No level to prepare: the board is left as it was");
+    } else {
+        if (MapManager != nullptr) {
+            MapManager->LoadLevel(*CurrentLevelData);
+        }
+        if (SpawnerManager != nullptr) {
+            SpawnerManager->InitMap(*CurrentLevelData);
+        }
+    }
     CurrenntWave = 1;
 }
 
@@ -147,6 +160,48 @@ float GameManager::CalculateDistanceGrid(const GridPosition& Pos01, const GridPo
         type = Utils::GetRandomEnumValue<::MONSTER_TYPE>();
     }
     return type;
+}
+
+GridController* GameManager::DrawEmptyCellForSummon() const {
+    if (MapManager == nullptr || SpawnerManager == nullptr) {
+        engine::Log::Error("No board or spawner to summon onto");
+        return nullptr;
+    }
+    GridController* cell = MapManager->GetRandomEmptyGrid();
+    if (cell == nullptr) {
+        engine::Log::Error("Full Grid");
+    }
+    return cell;
+}
+
+bool GameManager::TryCreateANewRandomMonster(int Level) {
+    GridController* cell = DrawEmptyCellForSummon();
+    if (cell == nullptr) {
+        return false;
+    }
+    // The cell is drawn before the type.
+    const ::MONSTER_TYPE type = GetRandomMonsterType();
+    SpawnerManager->CreateANewMonster(type, Level, cell->GridData.GridPosition);
+    return true;
+}
+
+bool GameManager::TryCreateANewMonster(::MONSTER_TYPE type, int Level) {
+    GridController* cell = DrawEmptyCellForSummon();
+    if (cell == nullptr) {
+        return false;
+    }
+    SpawnerManager->CreateANewMonster(type, Level, cell->GridData.GridPosition);
+    return true;
+}
+
+bool GameManager::TryCreateANewMonster(::MONSTER_TYPE type, const GridPosition& gridPosition,
+                                       int Level) {
+    // The drawn cell only tells whether the board has room; the caller chose the cell.
+    if (DrawEmptyCellForSummon() == nullptr) {
+        return false;
+    }
+    SpawnerManager->CreateANewMonster(type, Level, gridPosition);
+    return true;
 }
 
 void GameManager::SetBlockRaycaster3D(bool b) {

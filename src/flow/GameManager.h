@@ -11,6 +11,7 @@
 namespace engine {
 class GameObject;
 }
+class GridController;
 class MapManager;
 class SpawnerManager;
 
@@ -27,7 +28,8 @@ public:
     // PAUSE and INREVIEW are only stored.
     void SetGAME_STATE(::GAME_STATE value);
 
-    // Publishes "pre_start_game", loads the level and prepares it.
+    // Publishes "pre_start_game", loads the level, lays out the board and places the level's
+    // targets. Without a level, or without a wired board or spawner, that part is skipped.
     void PreStartGame();
     // Loads the profile's level into CurrentLevelData. A missing level is replaced by a random
     // one from 1 to 100; if that one is missing too, by a random one among the stored levels.
@@ -40,6 +42,16 @@ public:
     // SLIME, SLIME_TYPE2, SLIME_TYPE3 or SLIME_TYPE4, each a quarter of the time; never the special
     // slime, which only the combo meter summons.
     [[nodiscard]] ::MONSTER_TYPE GetRandomMonsterType() const;
+
+    // A random monster (never the special slime) at `Level` on a random empty cell; the cell is
+    // drawn before the type. False, with the error "Full Grid", when no cell is empty. True once
+    // the spawner is asked, even if it finds no template (it reports that itself).
+    bool TryCreateANewRandomMonster(int Level);
+    // As above with the given type.
+    bool TryCreateANewMonster(::MONSTER_TYPE type, int Level);
+    // On the given cell, which the caller knows to be free; still false with "Full Grid" when no
+    // cell of the board is empty.
+    bool TryCreateANewMonster(::MONSTER_TYPE type, const GridPosition& gridPosition, int Level);
     void SetBlockRaycaster3D(bool b);
 
     // The description of the level being played: the object held by the loaded level itself.
@@ -74,6 +86,9 @@ protected:
     void Awake() override;
 
 private:
+    // A random empty cell of the board, or null with the error "Full Grid" when none is empty
+    // (or an error naming the missing wiring).
+    [[nodiscard]] GridController* DrawEmptyCellForSummon() const;
     [[nodiscard]] std::unique_ptr<LevelConfig> LoadStoredLevel(int number) const;
     [[nodiscard]] std::unique_ptr<LevelConfig> LoadAnyStoredLevel(int skipNumber) const;
 

@@ -1,0 +1,246 @@
+#include "board/MapManager.h"
+
+#include "board/GridController.h"
+#include "engine/Delegate.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ParticleBurst.h"
+#include "engine/Random.h"
+#include "flow/ConfigController.h"
+#include "flow/Constant.h"
+#include "flow/Facade.h"
+#include "flow/GameManager.h"
+#include "flow/GridConfig.h"
+#include "flow/GridData.h"
+#include "flow/LevelData.h"
+#include "flow/MapTargetData.h"
+#include "foundation/CreateController.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "foundation/Utils.h"
+#include "pieces/BaseMonsterController.h"
+
+MapManager::MapManager() : ListShowDamageObj(&m_OwnShowDamageObj) {}
+
+MapManager::~MapManager() = default;
+
+namespace {
+using MonsterAction = engine::Delegate<void(BaseMonsterController*)>;
+using PlainAction = engine::Delegate<void()>;
+using EndAction = engine::Delegate<void(::END_STATE)>;
+}  // namespace
+
+void MapManager::Awake() {
+    EventHandler::RegisterEvent<BaseMonsterController*>(
+        EventID::m_showCanMerge, MonsterAction::Bind<&MapManager::ShowCanMerge>(this));
+    EventHandler::RegisterEvent<BaseMonsterController*>(
+        EventID::m_show_cannnot_merge, MonsterAction::Bind<&MapManager::ShowCannotMerge>(this));
+    EventHandler::RegisterEvent<>(EventID::m_disable_show_canmerge,
+                                  PlainAction::Bind<&MapManager::DisableShowCan>(this));
+    EventHandler::RegisterEvent<::END_STATE>(EventID::m_end_game,
+                                             EndAction::Bind<&MapManager::EndState>(this));
+    EventHandler::RegisterEvent<>(EventID::m_start_game,
+                                  PlainAction::Bind<&MapManager::OnStartGame>(this));
+    m_Subscribed = true;
+}
+
+void MapManager::OnDestroy() {
+    if (!m_Subscribed) {
+        return;
+    }
+    m_Subscribed = false;
+    EventHandler::UnregisterEvent<BaseMonsterController*>(
+        EventID::m_showCanMerge, MonsterAction::Bind<&MapManager::ShowCanMerge>(this));
+    EventHandler::UnregisterEvent<BaseMonsterController*>(
+        EventID::m_show_cannnot_merge, MonsterAction::Bind<&MapManager::ShowCannotMerge>(this));
+    EventHandler::UnregisterEvent<>(EventID::m_disable_show_canmerge,
+                                    PlainAction::Bind<&MapManager::DisableShowCan>(this));
+    EventHandler::UnregisterEvent<::END_STATE>(EventID::m_end_game,
+                                               EndAction::Bind<&MapManager::EndState>(this));
+    EventHandler::UnregisterEvent<>(EventID::m_start_game,
+                                    PlainAction::Bind<&MapManager::OnStartGame>(this));
+}
+
+void MapManager::LoadLevel(const LevelData& levelData) {
+    ListGridController.clear();
+    LoadGridInMap(levelData);
+}
+
+void MapManager::LoadGridInMap(const LevelData& levelData) {
+    CreateController* pools = CreateController::Instance();
+    Facade* facade = Facade::Instance();
+    const GridConfig* table = facade != nullptr && facade->ConfigController != nullptr
+                                  ? facade->ConfigController->GridConfig.get()
+                                  : nullptr;
+    const engine::Transform& board = GetGameObject().transform;
+    for (int c = 0; c < levelData.Width; ++c) {
+        for (int r = 0; r < levelData.Height; ++r) {
+            engine::GameObject* copy =
+                pools != nullptr ? pools->GetPoolObject("Grid", false) : nullptr;
+            GridController* cell = copy != nullptr ? copy->GetComponent<GridController>() : nullptr;
+            if (cell == nullptr) {
+                engine::Log::Error("The pools have no \"Grid\" cell: the board is left incomplete");
+                return;
+            }
+            ::GridData gridData;
+            gridData.GridPosition.SetPosX(c + 1);
+            gridData.GridPosition.SetPosZ(r + 1);
+            const MapTargetData* record = nullptr;
+            if (TryGetTarget(gridData.GridPosition, levelData, record)) {
+                gridData.GridProperties =
+                    table != nullptr ? table->GetGridProperty(record->GRID_TYPE) : nullptr;
+            }
+            cell->Init(gridData, board.TransformPoint(Constant::GridWorldPosition(c + 1, r + 1)));
+            copy->SetActive(true);
+            ListGridController.push_back(cell);
+        }
+    }
+}
+
+bool MapManager::TryGetTarget(const GridPosition& gridPosition, const LevelData& levelData,
+                              const MapTargetData*& TargetData) {
+    TargetData = nullptr;
+    for (const MapTargetData& record : levelData.ListMapTargetData) {
+        if (record.GridPosition && record.GridPosition->Equal(gridPosition)) {
+            TargetData = &record;
+            return true;
+        }
+    }
+    return false;
+}
+
+GridController* MapManager::GetGridById(const ::GridData& gridData) const {
+    return GetGridById(gridData.GridPosition.PosX(), gridData.GridPosition.PosZ());
+}
+
+GridController* MapManager::GetGridById(const GridPosition& gridPosition) const {
+    return GetGridById(gridPosition.PosX(), gridPosition.PosZ());
+}
+
+GridController* MapManager::GetGridById(int PosX, int PosZ) const {
+    const LevelData* level = GameManager != nullptr ? GameManager->CurrentLevelData : nullptr;
+    if (level == nullptr || PosX < 1 || PosX > level->Width || PosZ < 1 || PosZ > level->Height) {
+        return nullptr;
+    }
+    for (GridController* cell : ListGridController) {
+        if (cell->GridData.GridPosition.Equal(PosX, PosZ)) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+GridController* MapManager::GetRandomEmptyGrid() const {
+    if (IsFullGrid()) {
+        return nullptr;
+    }
+    std::vector<GridController*> empty;
+    for (GridController* cell : ListGridController) {
+        if (cell->isEmpty) {
+            empty.push_back(cell);
+        }
+    }
+    const int index = engine::Rng().Range(0, static_cast<int>(empty.size()));
+    return empty[static_cast<std::size_t>(index)];
+}
+
+bool MapManager::IsFullGrid() const {
+    for (const GridController* cell : ListGridController) {
+        if (cell->isEmpty) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MapManager::ShowCanMerge(BaseMonsterController* BaseMonster) {
+    DisableShowCan();
+    if (BaseMonster == nullptr) {
+        return;
+    }
+    ShowCanMergeObj = BaseMonster->CurrentGridController;
+    if (ShowCanMergeObj != nullptr) {
+        ShowCanMergeObj->ShowCanMerge();
+    }
+    ListShowDamageObj->clear();
+    ListShowDamageObj = &BaseMonster->GetListToDoEffectForNextLevel();
+    for (GridController* cell : *ListShowDamageObj) {
+        if (cell != nullptr) {
+            cell->ShowCanDamage();
+        }
+    }
+}
+
+void MapManager::ShowCannotMerge(BaseMonsterController* BaseMonster) {
+    DisableShowCan();
+    if (BaseMonster == nullptr) {
+        return;
+    }
+    ShowCanMergeObj = BaseMonster->CurrentGridController;
+    if (ShowCanMergeObj != nullptr) {
+        ShowCanMergeObj->ShowCannotMergeGrid();
+    }
+}
+
+void MapManager::DisableShowCan() {
+    if (ShowCanMergeObj != nullptr) {
+        ShowCanMergeObj->DisableShowCan();
+    }
+    for (GridController* cell : *ListShowDamageObj) {
+        if (cell != nullptr) {
+            cell->DisableShowCan();
+        }
+    }
+}
+
+void MapManager::Explode(BaseMonsterController* _BaseMonster) {
+    if (_BaseMonster == nullptr) {
+        return;
+    }
+    _BaseMonster->Giantize();
+    CreateController* pools = CreateController::Instance();
+    if (engine::GameObject* aura =
+            pools != nullptr ? pools->GetPoolObject("VFXMagicAura", false) : nullptr) {
+        glm::vec3 place =
+            _BaseMonster->CurrentGridController != nullptr
+                ? _BaseMonster->CurrentGridController->GetGameObject().transform.GetPosition()
+                : _BaseMonster->GetGameObject().transform.GetPosition();
+        place.y = AuraHeight;
+        aura->transform.SetPosition(place);
+        aura->SetActive(true);
+    }
+    EventHandler::ExecuteEvent(EventID::m_start_turn);
+    BeginExplosionRoutine(_BaseMonster);
+}
+
+void MapManager::BeginExplosionRoutine(BaseMainController* source) {
+    StartRoutine(ExplodeRoutine(source));
+}
+
+engine::Routine MapManager::ExplodeRoutine(BaseMainController* source) {
+    Utils::Shuffle2(ListGridController);
+    const engine::WaitForSeconds wait(ExplosionDropletInterval);
+    // By index over a copy: a droplet that lands meanwhile may change the board, and the next
+    // level's layout may replace the list, yet this explosion still fires at the cells it began
+    // with.
+    const std::vector<GridController*> cells = ListGridController;
+    for (GridController* cell : cells) {
+        cell->FireDroplet(source);
+        co_await wait;
+    }
+}
+
+void MapManager::EndState(::END_STATE state) {
+    if (state == ::END_STATE::WIN && FXConfetti != nullptr) {
+        FXConfetti->SetActive(true);
+        if (auto* burst = FXConfetti->GetComponent<engine::ParticleBurst>()) {
+            burst->Play();
+        }
+    }
+}
+
+void MapManager::OnStartGame() {
+    if (FXConfetti != nullptr) {
+        FXConfetti->SetActive(false);
+    }
+}

@@ -1,0 +1,24 @@
+#include "pieces/BaseEnemyTargetController.h"
+
+#include "flow/GameManager.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+
+void BaseEnemyTargetController::Dead() {
+    BaseTargetController::Dead();
+    CollectItem();
+}
+
+void BaseEnemyTargetController::OnProcessBullet(BaseMainController* Obj) {
+    if (Obj != nullptr && Obj->MAIN_TYPE() == ::MAIN_TYPE::MONSTER) {
+        Damage();
+    }
+}
+
+void BaseEnemyTargetController::CollectItem() {
+    const GameManager* gameManager = GameManager::Instance();
+    if (gameManager == nullptr || gameManager->GetGAME_STATE() != ::GAME_STATE::START) {
+        return;
+    }
+    EventHandler::ExecuteEvent<BaseTargetController*>(EventID::m_collect_target, this);
+}

@@ -1,0 +1,194 @@
+#include "pieces/CreatorWellController.h"
+
+#include <string>
+
+#include "board/GridController.h"
+#include "board/MapManager.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Tweens.h"
+#include "engine/WorldText.h"
+#include "flow/GameManager.h"
+#include "flow/LevelData.h"
+#include "foundation/CreateController.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "foundation/WaitForSecondCache.h"
+#include "meta/SoundManager.h"
+#include "pieces/BaseTargetController.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
+
+namespace {
+using TargetHandler = engine::Delegate<void(BaseTargetController*)>;
+using CellHandler = engine::Delegate<void(GridController*)>;
+using NoArgument = engine::Delegate<void()>;
+using EndHandler = engine::Delegate<void(::END_STATE)>;
+
+constexpr auto kOnTarget = static_cast<void (CreatorWellController::*)(BaseTargetController*)>(
+    &CreatorWellController::OnComplelteOneTarget);
+constexpr auto kOnCell = static_cast<void (CreatorWellController::*)(GridController*)>(
+    &CreatorWellController::OnComplelteOneTarget);
+
+[[nodiscard]] bool LevelIsPlayed() {
+    const GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->GetGAME_STATE() == ::GAME_STATE::START;
+}
+
+void PlayCompleteSound() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayAudioClip(SoundType::ONE_TARGET_COMPLETE, true);
+    }
+}
+}  // namespace
+
+void CreatorWellController::Awake() {
+    EventHandler::RegisterEvent<>(EventID::m_start_turn,
+                                  NoArgument::Bind<&CreatorWellController::StartTurn>(this));
+    EventHandler::RegisterEvent<>(EventID::m_next_turn,
+                                  NoArgument::Bind<&CreatorWellController::NextTurn>(this));
+    EventHandler::RegisterEvent<>(EventID::m_start_game,
+                                  NoArgument::Bind<&CreatorWellController::OnStartGame>(this));
+    EventHandler::RegisterEvent<::END_STATE>(
+        EventID::m_end_game, EndHandler::Bind<&CreatorWellController::EndState>(this));
+    EventHandler::RegisterEvent<BaseTargetController*>(EventID::m_collect_one_target,
+                                                       TargetHandler::Bind<kOnTarget>(this));
+    EventHandler::RegisterEvent<GridController*>(EventID::m_collect_one_target_grid,
+                                                 CellHandler::Bind<kOnCell>(this));
+}
+
+void CreatorWellController::OnDestroy() {
+    EventHandler::UnregisterEvent<>(EventID::m_start_turn,
+                                    NoArgument::Bind<&CreatorWellController::StartTurn>(this));
+    EventHandler::UnregisterEvent<>(EventID::m_next_turn,
+                                    NoArgument::Bind<&CreatorWellController::NextTurn>(this));
+    EventHandler::UnregisterEvent<>(EventID::m_start_game,
+                                    NoArgument::Bind<&CreatorWellController::OnStartGame>(this));
+    EventHandler::UnregisterEvent<::END_STATE>(
+        EventID::m_end_game, EndHandler::Bind<&CreatorWellController::EndState>(this));
+    EventHandler::UnregisterEvent<BaseTargetController*>(EventID::m_collect_one_target,
+                                                         TargetHandler::Bind<kOnTarget>(this));
+    EventHandler::UnregisterEvent<GridController*>(EventID::m_collect_one_target_grid,
+                                                   CellHandler::Bind<kOnCell>(this));
+}
+
+void CreatorWellController::SetCurrentCreateNumber(int value) {
+    m_CurrentCreateNumber = value;
+    OnUpdateCreateNumber();
+}
+
+void CreatorWellController::OnUpdateCreateNumber() {
+    if (txtCreateNumber != nullptr) {
+        txtCreateNumber->SetText(std::to_string(m_CurrentCreateNumber));
+    }
+}
+
+void CreatorWellController::OnStartGame() {
+    const GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || manager->CurrentLevelData == nullptr) {
+        OnUpdateCreateNumber();
+        return;
+    }
+    SetCurrentCreateNumber(manager->CurrentLevelData->CreateNumber);
+}
+
+void CreatorWellController::OnTouchDown() {
+    if (!isInteractable || !LevelIsPlayed()) {
+        return;
+    }
+    if (m_CurrentCreateNumber > 0) {
+        OnCreateAll();
+        return;
+    }
+    const UIManager* screens = UIManager::Existing();
+    if (screens != nullptr && screens->pfb_GamePlay != nullptr &&
+        screens->pfb_GamePlay->PopupBuyMore != nullptr) {
+        screens->pfb_GamePlay->PopupBuyMore->GetGameObject().SetActive(true);
+    }
+}
+
+void CreatorWellController::OnCreateAll() {
+    StopAllRoutines();
+    StartRoutine(CreateFullMapRoutine());
+}
+
+engine::Routine CreatorWellController::CreateFullMapRoutine() {
+    while (true) {
+        const GameManager* manager = GameManager::Instance();
+        const MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
+        if (map == nullptr || map->IsFullGrid() || m_CurrentCreateNumber <= 0) {
+            break;
+        }
+        if (!OnClickCreate()) {
+            break;  // nothing could be summoned: waiting would only try again in vain
+        }
+        co_await WaitForSecondCache::WAIT_TIME_ZERO_POINT_ONE;
+    }
+    co_await engine::NextFrame{};
+    OnUpdateCreateNumber();
+}
+
+bool CreatorWellController::OnClickCreate() {
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || !manager->TryCreateANewRandomMonster(1)) {
+        return false;
+    }
+    SetCurrentCreateNumber(m_CurrentCreateNumber - 1);
+    return true;
+}
+
+void CreatorWellController::OnComplelteOneTarget(BaseTargetController* baseTargetController) {
+    if (!LevelIsPlayed()) {
+        return;
+    }
+    PlayCompleteSound();
+    CheckClearGrid(baseTargetController != nullptr ? baseTargetController->CurrentGridController
+                                                   : nullptr);
+}
+
+void CreatorWellController::OnComplelteOneTarget(GridController* gridController) {
+    if (!LevelIsPlayed()) {
+        return;
+    }
+    PlayCompleteSound();
+    CheckClearGrid(gridController);
+}
+
+void CreatorWellController::CheckClearGrid(GridController* Grid) {
+    if (Grid == nullptr) {
+        return;
+    }
+    const engine::Weak<GridController> cell(Grid);
+    engine::Tweens::DelayedCall(RewardDelay,
+                                [this, cell] {
+                                    GridController* grid = cell.Get();
+                                    if (grid == nullptr || !LevelIsPlayed() || !grid->isClear()) {
+                                        return;
+                                    }
+                                    SendRewardSlime(grid->GetGameObject().transform.GetPosition());
+                                })
+        .SetRealTime(true)
+        .SetTarget(*this);  // a well that is gone gives nothing
+}
+
+void CreatorWellController::SendRewardSlime(const glm::vec3& from) {
+    CreateController* pool = CreateController::Instance();
+    engine::GameObject* slime = pool != nullptr ? pool->GetPoolObject("VFXSlime", false) : nullptr;
+    if (slime == nullptr) {
+        // Without the effect's template the player still gets the summon.
+        SetCurrentCreateNumber(m_CurrentCreateNumber + 1);
+        return;
+    }
+    slime->transform.SetPosition(from);
+    slime->SetActive(true);
+    const engine::Weak<CreatorWellController> well(this);
+    engine::Tweens::Move(*slime, GetGameObject().transform.GetPosition(), RewardFlightSeconds)
+        .OnComplete([well, slime] {
+            if (CreateController* controller = CreateController::Instance()) {
+                controller->Despawn(*slime);
+            }
+            if (CreatorWellController* self = well.Get()) {
+                self->SetCurrentCreateNumber(self->GetCurrentCreateNumber() + 1);
+            }
+        });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Camera;
+}
+class BaseMonsterController;
+
+// Drag and drop of one monster: follows the pointer on the ground while held, reports what the
+// monster is over through its trigger volume (tag "Monster" or "Bin"), asks the board to
+// highlight what a drop would do, and carries out the drop: into the bin (deleted), onto an equal
+// monster (merged, or the board explodes for two top-level monsters), anywhere else (back to its
+// cell). The cell picking forwards touches to OnTouchDown / OnTouchUp.
+class Morv_Dragger : public engine::Component {
+public:
+    // The monster's world position when the drag began; where every drop puts it back.
+    glm::vec3 oldPosition{0.0f};
+    // Added to the pointer's point on the ground while dragging.
+    glm::vec3 offsetPos{0.0f};
+    // A drag is in progress; trigger reports and following act only while it is set.
+    bool dragging = false;
+    // Over an equal monster (CanMergeObj) during this drag.
+    bool canMerge = false;
+    // Over the bin during this drag.
+    bool isRemove = false;
+    // The monster this component moves. Wired with the template; looked up on the same object
+    // when it is not.
+    ::BaseMonsterController* baseMonsterController = nullptr;
+    // The equal monster the dragged one is over: the partner of a merge.
+    ::BaseMonsterController* CanMergeObj = nullptr;
+    // The main camera, looked up when the component wakes.
+    engine::Camera* camMain = nullptr;
+
+    // Plays PICK, records the position and starts the drag.
+    void OnTouchDown() override;
+    // The drop.
+    void OnTouchUp() override;
+    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
+
+    // Publishes "delete_monster" and sends the monster back to its pool (its cell marked empty).
+    void OnRemoveMonster();
+    // Publishes "disable_show_canmerge" and forgets the merge partner.
+    void OnReset();
+    bool EnableDrag(bool b);
+
+protected:
+    void Awake() override;
+    // While dragging: the monster at the pointer's point on the ground plus offsetPos.
+    void Update() override;
+    // A copy going back to its pool forgets what it was over, so its next drag starts clean.
+    void OnDisable() override;
+};

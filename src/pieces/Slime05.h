@@ -1,0 +1,25 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "pieces/BaseMonsterController.h"
+
+// The special slime the combo meter produces (SLIME_TYPE5): its skill seeks out the nearest
+// targets on the whole board, enemy and ally alike, nearest first and each at most once.
+class Slime05 final : public BaseMonsterController {
+public:
+    // Name of the world object whose position is the combo meter's special-slime point, where
+    // the special slime starts its entrance. Without one it enters from the well, like the others.
+    static constexpr const char* SpecialPointName = "SlimeSpecialTransform";
+
+    void LoadObjToDoEffectByLevel(int Level) override;
+    void LoadObjToDoEffect() override;
+    void DoSkill() override;
+    // Appends the cell of the nearest target not already listed; nothing when none is left.
+    void LoadTarget();
+    // From the combo meter's special-slime point to the cell in 0.7 s, then "Bounce".
+    void Appear() override;
+
+private:
+    void AppendTargets(int Level);
+};
