@@ -35,8 +35,8 @@ void FirstWorld::RegisterTemplates(engine::World& world) {
 namespace {
 // The board's cells start at Constant::FirstGridPos and run towards +x and +z; the main camera
 // looks down on them from behind the first row, at an angle.
-constexpr glm::vec3 kMainCameraPosition{6.0f, 40.0f, -24.0f};
-constexpr glm::vec3 kMainCameraTarget{6.0f, 0.0f, 3.0f};
+constexpr glm::vec3 kMainCameraPosition{6.2f, 56.0f, -30.0f};
+constexpr glm::vec3 kMainCameraTarget{6.2f, 0.0f, 5.0f};
 constexpr float kMainCameraFieldOfView = 40.0f;
 
 engine::Camera& MakeCamera(engine::World& world, const char* name, const char* tag) {
