@@ -1,7 +1,8 @@
 // The Slimewell desktop game. By default it opens a window on the home screen and runs at the
 // root's frame rate until the window is closed. `--headless` runs with no devices for a number
 // of frames; `--screenshot` draws off-screen for a span of game time and writes the last frame
-// as a PNG file.
+// as a PNG file. `--level N` skips the home screen and plays level N (the profile's level number
+// is left as it is).
 
 #include <charconv>
 #include <cmath>
@@ -25,6 +26,11 @@
 #include "engine/sdl/Png.h"
 #include "engine/sdl/TtfTextRasterizer.h"
 #include "engine/sdl/WindowDevice.h"
+#include "flow/GameEnums.h"
+#include "flow/GameManager.h"
+#include "meta/pfb_Home.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
 
 namespace {
 
@@ -45,6 +51,7 @@ struct Options {
     std::optional<double> AfterSeconds;
     glm::ivec2 Size{540, 960};
     std::optional<std::filesystem::path> FontFile;
+    std::optional<int> Level;
 };
 
 void PrintUsage() {
@@ -60,7 +67,9 @@ void PrintUsage() {
         "  --data-dir DIR       where levels and tables are read (default: the source data "
         "folder)\n"
         "  --profile-dir DIR    where the player's profile is kept (default: XDG data folder)\n"
-        "  --seed N             seed of the game's random draws (default: the clock)");
+        "  --seed N             seed of the game's random draws (default: the clock)\n"
+        "  --level N            start level N at once, past the home screen (the profile keeps "
+        "its level)");
 }
 
 template <class T>
@@ -120,6 +129,14 @@ bool ParseValue(std::string_view arg, std::string_view value, Options& options) 
     if (arg == "--size") {
         return ParseSize(value, options.Size);
     }
+    if (arg == "--level") {
+        int level = 0;
+        if (!ParseNumber(value, level) || level <= 0) {
+            return false;
+        }
+        options.Level = level;
+        return true;
+    }
     if (arg == "--font") {
         options.FontFile = std::filesystem::path(value);
         return true;
@@ -172,7 +189,8 @@ std::unique_ptr<engine::sdl::TtfTextRasterizer> OpenText(const Options& options)
 }
 
 void RunHeadless(engine::World& world, long frames) {
-    for (long frame = 0; frame < frames; ++frame) {
+    // Counts frames already run (the first one of --level) towards the total.
+    while (static_cast<long>(world.GetTime().FrameCount) < frames) {
         world.Step(FIXED_FRAME_SECONDS);
     }
 }
@@ -210,6 +228,23 @@ int RunScreenshot(engine::World& world, const Options& options) {
     engine::Log::Info("Screenshot " + options.ScreenshotFile.string() + " written after " +
                       std::to_string(world.GetTime().FrameCount) + " frames");
     return 0;
+}
+
+// Plays `level` at once: the level manager takes it in place of the profile's level for this
+// start, and the gameplay screen replaces the home screen. Runs after the first frame, when the
+// screens exist and the pools are filled.
+void StartLevel(engine::World& world, GameManager& levelManager, int level) {
+    world.Step(FIXED_FRAME_SECONDS);
+    levelManager.LevelOverride = level;
+    levelManager.SetGAME_STATE(GAME_STATE::START);
+    UIManager* screens = UIManager::Existing();
+    if (screens == nullptr || screens->pfb_Home == nullptr || screens->pfb_GamePlay == nullptr) {
+        engine::Log::Error("Level " + std::to_string(level) +
+                           " started without its screens: the home or gameplay screen is missing");
+        return;
+    }
+    screens->pfb_Home->ActiveNormalPopup(false);
+    screens->pfb_GamePlay->ActiveNormalPopup(true);
 }
 
 }  // namespace
@@ -270,7 +305,10 @@ int main(int argc, char** argv) {
             break;
     }
 
-    FirstWorld::Build(world);
+    const FirstWorld built = FirstWorld::Build(world);
+    if (options->Level && built.LevelManager != nullptr) {
+        StartLevel(world, *built.LevelManager, *options->Level);
+    }
 
     int status = 0;
     switch (options->Mode) {

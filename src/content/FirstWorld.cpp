@@ -1,5 +1,6 @@
 #include "content/FirstWorld.h"
 
+#include "board/BoardCamera.h"
 #include "content/PieceTemplates.h"
 #include "content/PlaceholderArt.h"
 #include "content/PlaceholderSounds.h"
@@ -24,6 +25,7 @@ void FirstWorld::RegisterTemplates(engine::World& world) {
     RegisterTargetTemplates(world, pool);
     RegisterMonsterTemplates(world, pool);
     RegisterSpawnerTemplates(world, pool);
+    RegisterGoalIconTemplates(world, pool);
     resources.RegisterPrefab("CreateController", [pool](engine::GameObject& object) {
         object.AddComponent<CreateController>().ListItemPool = pool;
     });
@@ -59,6 +61,8 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     mainCamera.GetGameObject().transform.LocalPosition = kMainCameraPosition;
     mainCamera.FieldOfView = kMainCameraFieldOfView;
     mainCamera.LookAt(kMainCameraTarget);
+    // Frames each level's board when it starts; the view above holds until then.
+    mainCamera.GetGameObject().AddComponent<BoardCamera>();
     engine::Camera& interfaceCamera = MakeCamera(world, "UI Camera", "Untagged");
     AssetsManager& assets = PlaceholderArt::InstallAssets(world);
     engine::GameObject& config = world.CreateObject("ConfigController");

@@ -15,6 +15,9 @@ void RegisterBoardTemplates(engine::World& world, std::vector<ObjectPoolItem>& p
 void RegisterTargetTemplates(engine::World& world, std::vector<ObjectPoolItem>& pool);
 void RegisterMonsterTemplates(engine::World& world, std::vector<ObjectPoolItem>& pool);
 void RegisterSpawnerTemplates(engine::World& world, std::vector<ObjectPoolItem>& pool);
+// The goal icons "FX_" + target type name ("FX_ROCK"): interface pictures that fly from a
+// collected target to the goal tracker.
+void RegisterGoalIconTemplates(engine::World& world, std::vector<ObjectPoolItem>& pool);
 
 // The board's objects of the first world (the board manager under the level manager) and the
 // spawner, the summoning well and the bin, wired to the level manager of `built`.

@@ -126,9 +126,11 @@ std::unique_ptr<LevelConfig> GameManager::LoadAnyStoredLevel(int skipNumber) con
 
 bool GameManager::LoadLevelData() {
     Facade* facade = Facade::Instance();
-    const int wanted = facade != nullptr && facade->PlayerData != nullptr
-                           ? facade->PlayerData->GetCurrentLevel()
-                           : 1;
+    const int profileLevel = facade != nullptr && facade->PlayerData != nullptr
+                                 ? facade->PlayerData->GetCurrentLevel()
+                                 : 1;
+    const int wanted = LevelOverride.value_or(profileLevel);
+    LevelOverride.reset();
     auto level = LoadStoredLevel(wanted);
     if (!level) {
         const int replacement =

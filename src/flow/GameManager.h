@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "flow/GameEnums.h"
 #include "flow/GridPosition.h"
@@ -31,9 +32,10 @@ public:
     // Publishes "pre_start_game", loads the level, lays out the board and places the level's
     // targets. Without a level, or without a wired board or spawner, that part is skipped.
     void PreStartGame();
-    // Loads the profile's level into CurrentLevelData. A missing level is replaced by a random
-    // one from 1 to 100; if that one is missing too, by a random one among the stored levels.
-    // False (and an error line) when no level can be loaded at all; CurrentLevelData then stays.
+    // Loads the profile's level into CurrentLevelData (or, once, LevelOverride's). A missing level
+    // is replaced by a random one from 1 to 100; if that one is missing too, by a random one among
+    // the stored levels. False (and an error line) when no level can be loaded at all;
+    // CurrentLevelData then stays.
     bool LoadLevelData();
 
     // Squared distance between two cells: orthogonal neighbours 1, diagonal ones 2.
@@ -60,6 +62,10 @@ public:
     ::MapManager* MapManager = nullptr;
     ::SpawnerManager* SpawnerManager = nullptr;
     int CurrenntWave = 1;
+    // A level to play once in place of the profile's, e.g. from the command line. The next
+    // LoadLevelData plays it (with the usual replacement when it is missing) and clears it; the
+    // profile's level number is never touched, so the level after it is the profile's again.
+    std::optional<int> LevelOverride;
     // A touch blocker in front of the board; while active, touches cannot reach the board.
     engine::GameObject* BlockRaycaster = nullptr;
 

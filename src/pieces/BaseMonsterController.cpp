@@ -137,6 +137,11 @@ void BaseMonsterController::MergeObjSameLevel() {
     if (merged != nullptr) {
         merged->ShowFxLevelup(merged->GetGameObject().transform.GetPosition());
         merged->DoEffect();
+    } else if (cell != nullptr && cell->BaseObj == this) {
+        // Nothing took the cell (the next level's template is missing): this copy has left it,
+        // so the cell is free again instead of occupied by a piece in the pool.
+        cell->isEmpty = true;
+        cell->BaseObj = nullptr;
     }
     EventHandler::ExecuteEvent<>(EventID::m_start_turn);
 }

@@ -50,7 +50,8 @@ public:
     // Same type as the live stats and same level as the template.
     [[nodiscard]] virtual bool IsSameMonster(const ::MonsterData& monsterData) const;
     // Called on the stationary monster an equal one was dropped on: this copy goes back to the
-    // pool, the next level takes its cell and acts at once, then "start_turn" is published.
+    // pool, the next level takes its cell and acts at once, then "start_turn" is published. When
+    // the next level cannot be made, the cell is left empty (isEmpty, no BaseObj).
     virtual void MergeObjSameLevel();
     // "VFXLevelUp" at (Position.x, 3, Position.z).
     virtual void ShowFxLevelup(const glm::vec3& Position);

@@ -35,6 +35,12 @@ void Morv_Dragger::OnTouchDown() {
         sound->PlayAudioClip(SoundType::PICK, true);
     }
     oldPosition = GetGameObject().transform.GetPosition();
+    // The marks describe this drag only. A drag can end while the monster is still inside
+    // another volume (it is put back on its cell or sent to its pool from there), and leaves
+    // reported outside a drag are ignored: what it was over then must not decide this drop.
+    canMerge = false;
+    isRemove = false;
+    CanMergeObj = nullptr;
     dragging = true;
 }
 
@@ -105,8 +111,12 @@ void Morv_Dragger::OnTouchUp() {
     if (canMerge && CanMergeObj != nullptr && baseMonsterController != nullptr) {
         BaseMonsterController* partner = CanMergeObj;
         GridController* mergeCell = partner->CurrentGridController;
+        // The dragged monster leaves its cell for good: free, with no piece left on it.
         if (GridController* ownCell = baseMonsterController->CurrentGridController) {
             ownCell->isEmpty = true;
+            if (ownCell->BaseObj == baseMonsterController) {
+                ownCell->BaseObj = nullptr;
+            }
         }
         const GameManager* manager = GameManager::Instance();
         MapManager* map = manager != nullptr ? manager->MapManager : nullptr;

@@ -34,7 +34,8 @@ public:
     // The main camera, looked up when the component wakes.
     engine::Camera* camMain = nullptr;
 
-    // Plays PICK, records the position and starts the drag.
+    // Plays PICK, records the position, forgets what an earlier drag was over (canMerge,
+    // isRemove, CanMergeObj) and starts the drag.
     void OnTouchDown() override;
     // The drop.
     void OnTouchUp() override;

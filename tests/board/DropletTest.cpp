@@ -1,6 +1,8 @@
 #include <glm/vec3.hpp>
 
 #include "BoardFixture.h"
+#include "pieces/BaseTargetController.h"
+#include "pieces/SpawnerManager.h"
 #include "ui/DropletsVFXMove.h"
 #include "ui/VFXMagicAura.h"
 
@@ -171,4 +173,75 @@ TEST_F(AuraTest, CountsRealTimeWhateverTheTimeScale) {
     Test().Advance(5.1f);
     EXPECT_FALSE(aura->ActiveSelf());
 }
+TEST_F(DropletTest, LandingOnAnEmptyCellLowersItByOneHitPointWhileTheLevelIsPlayed) {
+    EnterStart();
+    Events.Listen();
+    const struct Case {
+        const char* Name;
+        ::GRID_TYPE Before;
+        int Hp;
+        ::GRID_TYPE After;
+        std::size_t Collections;
+    } cases[] = {
+        {"Hp 0: a plain cell stays, nothing is published", ::GRID_TYPE::NORMAL, 0,
+         ::GRID_TYPE::NORMAL, 0u},
+        {"Hp 1: a dry cell becomes plain", ::GRID_TYPE::DRY, 1, ::GRID_TYPE::NORMAL, 1u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EventHandler::ExecuteEvent(EventID::m_despawn);
+        LayOut(3, 3, {Record(2, 2, c.Before)});
+        GridController& cell = *Map->GetGridById(2, 2);
+        ASSERT_EQ(cell.GridData.GridProperties->Hp, c.Hp);
+        auto& shooter = PlacePiece(*Map->GetGridById(1, 1), ::MAIN_TYPE::MONSTER);
+        Events.Entries.clear();
+
+        cell.FireDroplet(&shooter);
+        Steps(60);
+
+        EXPECT_EQ(cell.GridData.GridProperties, Table().GetGridProperty(c.After));
+        EXPECT_EQ(Events.Count("collect_grid"), c.Collections);
+        EXPECT_EQ(Events.Count("create_new_grid"), 0u) << "a plain cell is no goal";
+        EXPECT_EQ(Events.Entries.size(), c.Collections);
+        if (c.Collections > 0) {
+            EXPECT_EQ(Events.Entries[0].Cell, &cell);
+            EXPECT_EQ(Events.Entries[0].Type, c.Before);
+        }
+        EXPECT_TRUE(cell.isEmpty);
+        EXPECT_EQ(ActiveCopies("Droplets"), 0);
+    }
+}
+
+TEST_F(DropletTest, LandingOnASmallFlameTakesALevelOffAndLeavesItsCellDry) {
+    EnterStart();
+    LayOut(3, 3);
+    GridController& cell = *Map->GetGridById(2, 2);
+    SpawnerManager& spawner = *Test().LevelManager()->SpawnerManager;
+    BaseTargetController* flame = spawner.CreateANewTarget(::TARGET_TYPE::SMALL_FLAME, 2, {2, 2});
+    ASSERT_NE(flame, nullptr);
+    ASSERT_EQ(cell.GridData.GridProperties->GRID_TYPE, ::GRID_TYPE::NORMAL);
+    auto& shooter = PlacePiece(*Map->GetGridById(1, 1), ::MAIN_TYPE::MONSTER);
+    Events.Listen();
+
+    cell.FireDroplet(&shooter);
+    Steps(60);
+
+    auto* lower = dynamic_cast<BaseTargetController*>(cell.BaseObj);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_FALSE(cell.isEmpty);
+    EXPECT_EQ(lower->CurrentStat, (::TargetData{::TARGET_TYPE::SMALL_FLAME, 1, false}));
+    EXPECT_TRUE(lower->GetGameObject().ActiveInHierarchy());
+    EXPECT_NE(lower, flame);
+    EXPECT_FALSE(flame->GetGameObject().ActiveSelf()) << "the level-2 copy went back to its pool";
+    // The dying flame dried the cell; the same droplet then only used up that change, so the
+    // cell is not lowered back to plain.
+    EXPECT_EQ(cell.GridData.GridProperties, Table().GetGridProperty(::GRID_TYPE::DRY));
+    EXPECT_FALSE(cell.isTransformed);
+    ASSERT_EQ(Events.Entries.size(), 2u);
+    EXPECT_EQ(Events.Entries[0].Event, "collect_grid");
+    EXPECT_EQ(Events.Entries[0].Type, ::GRID_TYPE::NORMAL);
+    EXPECT_EQ(Events.Entries[1].Event, "create_new_grid");
+    EXPECT_EQ(Events.Entries[1].Type, ::GRID_TYPE::DRY);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,48 @@
 namespace {
 
 const std::filesystem::path kDataDir = SLIMEWELL_DATA_DIR;
+
+// Levels 1 to this one ship with the game; the last ones grow towards the largest board.
+constexpr int kShippedLevelCount = 10;
+// Ally targets are harvested when they reach this level.
+constexpr int kAllyTopLevel = 3;
+// The most summons a level may start with; more would take the puzzle out of it.
+constexpr int kMaxCreateNumber = 80;
+
+std::filesystem::path LevelPath(int number) {
+    return kDataDir / "Levels" / (std::to_string(number) + ".json");
+}
+
+bool IsAlly(TARGET_TYPE type) {
+    return type == TARGET_TYPE::CARROT || type == TARGET_TYPE::WATERMELON ||
+           type == TARGET_TYPE::WHEAT;
+}
+
+// Droplet hits the goals of a level take at the least: every special cell is lowered one step per
+// hit down to NORMAL (its Hp in the cell table), an enemy target loses one level per hit down to
+// 0 and an ally grows one level per hit up to its top level.
+int NeededHits(const LevelData& level, const GridConfig& gridConfig) {
+    int hits = 0;
+    for (const MapTargetData& record : level.ListMapTargetData) {
+        const auto cell = gridConfig.GetGridProperty(record.GRID_TYPE);
+        hits += cell != nullptr ? cell->Hp : 0;
+        if (record.TARGET_TYPE == TARGET_TYPE::NONE) {
+            continue;
+        }
+        hits += IsAlly(record.TARGET_TYPE) ? std::max(0, kAllyTopLevel - record.LevelTarget)
+                                           : record.LevelTarget;
+    }
+    return hits;
+}
+
+// The well is generous enough when it offers half as many summons again as the goals take hits,
+// plus one for every cell a record takes, as a margin for merges that miss. Compared doubled so
+// the half needs no rounding.
+bool HasGenerousSummons(const LevelData& level, const GridConfig& gridConfig) {
+    const int hits = NeededHits(level, gridConfig);
+    const int cells = static_cast<int>(level.ListMapTargetData.size());
+    return 2 * level.CreateNumber >= 3 * hits + 2 * cells;
+}
 
 // Goals as the level editor derives them from the records, in record order: one per special cell
 // type and one per target kind, each with its count.
@@ -63,10 +106,64 @@ std::vector<int> ShippedLevelNumbers() {
 
 TEST(ShippedLevelsTest, LevelsAreNumberedFromOneWithoutGaps) {
     const std::vector<int> numbers = ShippedLevelNumbers();
-    ASSERT_GE(numbers.size(), 6u);
+    ASSERT_GE(numbers.size(), static_cast<std::size_t>(kShippedLevelCount));
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         EXPECT_EQ(numbers[i], static_cast<int>(i) + 1);
     }
+    for (int number = 1; number <= kShippedLevelCount; ++number) {
+        SCOPED_TRACE(LevelPath(number).generic_string());
+        EXPECT_TRUE(std::filesystem::is_regular_file(LevelPath(number)));
+        EXPECT_NE(LevelConfigJson::LoadFile(LevelPath(number)), nullptr);
+    }
+}
+
+TEST(ShippedLevelsTest, NeededHitsCountEveryStepOfEveryGoal) {
+    const auto gridConfig = GridConfigJson::LoadFile(kDataDir / "GridConfig.json");
+    ASSERT_NE(gridConfig, nullptr);
+    const auto record = [](GRID_TYPE cell, TARGET_TYPE target, int level) {
+        MapTargetData data;
+        data.GridPosition = GridPosition(1, 1);
+        data.GRID_TYPE = cell;
+        data.TARGET_TYPE = target;
+        data.LevelTarget = level;
+        return data;
+    };
+    struct Case {
+        const char* Name;
+        MapTargetData Record;
+        int Hits;
+    };
+    const Case cases[] = {
+        {"poisoned cell", record(GRID_TYPE::POISONED, TARGET_TYPE::NONE, 1), 3},
+        {"wet cell", record(GRID_TYPE::WET, TARGET_TYPE::NONE, 1), 2},
+        {"dry cell", record(GRID_TYPE::DRY, TARGET_TYPE::NONE, 1), 1},
+        {"rock", record(GRID_TYPE::NORMAL, TARGET_TYPE::ROCK, 1), 1},
+        {"level-3 rock", record(GRID_TYPE::NORMAL, TARGET_TYPE::ROCK, 3), 3},
+        {"flame on a wet cell", record(GRID_TYPE::WET, TARGET_TYPE::SMALL_FLAME, 1), 3},
+        {"carrot", record(GRID_TYPE::NORMAL, TARGET_TYPE::CARROT, 1), 2},
+        {"watermelon", record(GRID_TYPE::NORMAL, TARGET_TYPE::WATERMELON, 1), 2},
+        {"wheat one step from harvest", record(GRID_TYPE::NORMAL, TARGET_TYPE::WHEAT, 2), 1},
+    };
+    LevelData all;
+    int total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelData level;
+        level.ListMapTargetData = {c.Record};
+        EXPECT_EQ(NeededHits(level, *gridConfig), c.Hits);
+        all.ListMapTargetData.push_back(c.Record);
+        total += c.Hits;
+    }
+    EXPECT_EQ(NeededHits(all, *gridConfig), total);
+
+    // The summons rule on a level of two wet cells: 3 x 4 / 2 + 2 = 8.
+    LevelData pond;
+    pond.ListMapTargetData = {record(GRID_TYPE::WET, TARGET_TYPE::NONE, 1),
+                              record(GRID_TYPE::WET, TARGET_TYPE::NONE, 1)};
+    pond.CreateNumber = 8;
+    EXPECT_TRUE(HasGenerousSummons(pond, *gridConfig));
+    pond.CreateNumber = 7;
+    EXPECT_FALSE(HasGenerousSummons(pond, *gridConfig));
 }
 
 TEST(ShippedLevelsTest, CellTypeTableServesEveryLookupTheBoardMakes) {
@@ -94,7 +191,7 @@ TEST(ShippedLevelsTest, EveryLevelLoadsAndItsGoalsMatchItsMap) {
     const auto gridConfig = GridConfigJson::LoadFile(kDataDir / "GridConfig.json");
     ASSERT_NE(gridConfig, nullptr);
     for (const int number : ShippedLevelNumbers()) {
-        const auto path = kDataDir / "Levels" / (std::to_string(number) + ".json");
+        const auto path = LevelPath(number);
         SCOPED_TRACE(path.generic_string());
         engine::LogCapture capture;
         const auto config = LevelConfigJson::LoadFile(path);
@@ -106,8 +203,12 @@ TEST(ShippedLevelsTest, EveryLevelLoadsAndItsGoalsMatchItsMap) {
         EXPECT_GE(level.Width, 6);
         EXPECT_LE(level.Width, 9);
         EXPECT_GE(level.Height, 6);
-        EXPECT_LE(level.Height, 9);
+        EXPECT_LE(level.Height, 10);
         EXPECT_GT(level.CreateNumber, 0);
+        EXPECT_LE(level.CreateNumber, kMaxCreateNumber);
+        EXPECT_TRUE(HasGenerousSummons(level, *gridConfig))
+            << "CreateNumber " << level.CreateNumber << " for " << NeededHits(level, *gridConfig)
+            << " hits on " << level.ListMapTargetData.size() << " cells";
 
         for (const MapTargetData& record : level.ListMapTargetData) {
             SCOPED_TRACE(testing::Message() << "record at (" << record.GridPosition->PosX() << ", "
@@ -122,6 +223,10 @@ TEST(ShippedLevelsTest, EveryLevelLoadsAndItsGoalsMatchItsMap) {
             if (record.TARGET_TYPE != TARGET_TYPE::NONE) {
                 EXPECT_EQ(record.LevelTarget, 1);
             }
+            // An ally only grows on a NORMAL cell; on any other it could never be harvested.
+            if (IsAlly(record.TARGET_TYPE)) {
+                EXPECT_EQ(record.GRID_TYPE, GRID_TYPE::NORMAL);
+            }
             EXPECT_FALSE(record.GRID_TYPE == GRID_TYPE::NORMAL &&
                          record.TARGET_TYPE == TARGET_TYPE::NONE)
                 << "plain cells are not stored";
@@ -132,6 +237,31 @@ TEST(ShippedLevelsTest, EveryLevelLoadsAndItsGoalsMatchItsMap) {
         EXPECT_EQ(goals, GoalsOf(level));
         EXPECT_FALSE(goals.empty()) << "a level without goals can never be won";
         EXPECT_LE(goals.size(), 4u) << "the goal row shows at most four goals";
+    }
+}
+
+TEST(ShippedLevelsTest, LevelsTogetherUseEveryCellTypeAndTargetKind) {
+    std::set<GRID_TYPE> cellTypes;
+    std::set<TARGET_TYPE> targetKinds;
+    for (int number = 1; number <= kShippedLevelCount; ++number) {
+        const auto config = LevelConfigJson::LoadFile(LevelPath(number));
+        ASSERT_NE(config, nullptr) << LevelPath(number);
+        for (const MapTargetData& record : config->LevelData.ListMapTargetData) {
+            cellTypes.insert(record.GRID_TYPE);
+            targetKinds.insert(record.TARGET_TYPE);
+        }
+    }
+    // Every cell type but the hole (which no level may hold) and the plain cell (which every
+    // level has without a record); every target kind but the TREE, which no target class plays.
+    for (const GRID_TYPE type : EnumUtil::FromEnumToArray<GRID_TYPE>()) {
+        if (type != GRID_TYPE::NONE && type != GRID_TYPE::NORMAL) {
+            EXPECT_EQ(cellTypes.count(type), 1u) << EnumUtil::ToName(type);
+        }
+    }
+    for (const TARGET_TYPE type : EnumUtil::FromEnumToArray<TARGET_TYPE>()) {
+        if (type != TARGET_TYPE::NONE && type != TARGET_TYPE::TREE) {
+            EXPECT_EQ(targetKinds.count(type), 1u) << EnumUtil::ToName(type);
+        }
     }
 }
 

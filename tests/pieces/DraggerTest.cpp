@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/RecordingAudio.h"
@@ -32,7 +33,7 @@ protected:
 
     EventTrace m_Trace{{EventID::m_showCanMerge, EventID::m_show_cannnot_merge,
                         EventID::m_disable_show_canmerge, EventID::m_do_effect,
-                        EventID::m_start_turn, EventID::m_delete_monster}};
+                        EventID::m_start_turn, EventID::m_delete_monster, EventID::m_collect_grid}};
 };
 
 TEST_F(DraggerTest, GrabPlaysPickAndTheMonsterFollowsThePointerOnTheGround) {
@@ -76,8 +77,10 @@ TEST_F(DraggerTest, DropOnAnEqualMonsterMergesIntoTheNextLevelOnThePartnersCell)
     m_Trace.Clear();
 
     dragger.OnTouchUp();
-    EXPECT_EQ(m_Trace.Names(),
-              (std::vector<std::string>{"do_effect", "start_turn", "disable_show_canmerge"}));
+    // The new monster acts, the turn starts, the partner's cell is lowered, the marks go.
+    EXPECT_EQ(m_Trace.Names(), (std::vector<std::string>{"do_effect", "start_turn", "collect_grid",
+                                                         "disable_show_canmerge"}));
+    EXPECT_EQ(m_Trace.Cells(), std::vector<GridController*>{&Cell(4, 2)});
     ASSERT_NE(Cell(4, 2).BaseObj, nullptr);
     auto* merged = dynamic_cast<BaseMonsterController*>(Cell(4, 2).BaseObj);
     ASSERT_NE(merged, nullptr);
@@ -245,6 +248,90 @@ TEST_F(DraggerTest, TouchUpWithoutTouchDownStillReturnsToTheLastRecordedPosition
     dragger.OnTouchUp();
     EXPECT_EQ(Position(slime), Constant::GridWorldPosition(3, 3));
     EXPECT_EQ(m_Trace.Names(), std::vector<std::string>{"disable_show_canmerge"});
+}
+
+TEST_F(DraggerTest, MarksLeftFromAnEarlierDragDoNotDecideTheNextDrop) {
+    struct Case {
+        const char* Name;
+        bool OverBin;
+        bool OverTwin;
+    };
+    const Case cases[] = {
+        {"left over the bin", true, false},
+        {"left over a twin", false, true},
+        {"left over both", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartLevel(6, 6, 0, {{GridPosition(4, 2), ::GRID_TYPE::WET, ::TARGET_TYPE::NONE, 1}});
+        TestSlime& slime = Place(::MONSTER_TYPE::SLIME, 1, 2, 2);
+        TestSlime& twin = Place(::MONSTER_TYPE::SLIME, 1, 4, 2);
+        // A reused copy whose leaves were never reported.
+        Morv_Dragger& dragger = DraggerOf(slime);
+        dragger.isRemove = c.OverBin;
+        dragger.canMerge = c.OverTwin;
+        dragger.CanMergeObj = c.OverTwin ? &twin : nullptr;
+        m_Trace.Clear();
+
+        // Picked up and dropped over an empty cell, far from the bin and the twin.
+        DragOver(slime, Constant::GridWorldPosition(2, 5));
+        EXPECT_FALSE(dragger.isRemove);
+        EXPECT_FALSE(dragger.canMerge);
+        EXPECT_EQ(dragger.CanMergeObj, nullptr);
+        dragger.OnTouchUp();
+
+        EXPECT_EQ(m_Trace.Names(), std::vector<std::string>{"disable_show_canmerge"});
+        EXPECT_EQ(Position(slime), Constant::GridWorldPosition(2, 2));
+        EXPECT_TRUE(slime.GetGameObject().ActiveSelf());
+        EXPECT_FALSE(Cell(2, 2).isEmpty);
+        EXPECT_EQ(Cell(2, 2).BaseObj, &slime);
+        EXPECT_EQ(Cell(4, 2).BaseObj, &twin);
+        EXPECT_EQ(twin.CurrentStat.Level, 1);
+        EXPECT_TRUE(twin.GetGameObject().ActiveSelf());
+        EXPECT_EQ(Cell(4, 2).GridData.GridProperties->GRID_TYPE, ::GRID_TYPE::WET);
+        EXPECT_EQ(MonstersOnBoard(), 2);
+        EXPECT_EQ(Well().GetCurrentCreateNumber(), 0) << "no deletion was counted";
+    }
+}
+
+TEST_F(DraggerTest, MergeWithoutANextLevelTemplateLeavesBothCellsFree) {
+    // Two cells only, so a cell wrongly left occupied shows as a full board.
+    StartLevel(2, 1, 0, {{GridPosition(2, 1), ::GRID_TYPE::WET, ::TARGET_TYPE::NONE, 1}});
+    TestSlime& dragged = Place(::MONSTER_TYPE::SLIME_TYPE3, 1, 1, 1);
+    TestSlime& partner = Place(::MONSTER_TYPE::SLIME_TYPE3, 1, 2, 1);
+    // An authoring error: the level-2 template is not in the pool list.
+    std::vector<ObjectPoolItem>& records = CreateController::Instance()->ListItemPool;
+    std::erase_if(records, [](const ObjectPoolItem& record) {
+        return record._name ==
+               SpawnerManager::GetMonsterTemplateName(::MONSTER_TYPE::SLIME_TYPE3, 2);
+    });
+    m_Trace.Clear();
+
+    DragOver(dragged, Constant::GridWorldPosition(2, 1));
+    ASSERT_TRUE(DraggerOf(dragged).canMerge);
+    m_Trace.Clear();
+    DraggerOf(dragged).OnTouchUp();
+
+    EXPECT_EQ(Log().Count(engine::LogLevel::ERROR, "Khong load dc: SLIME_TYPE3_2"), 1);
+    EXPECT_EQ(m_Trace.Names(),
+              (std::vector<std::string>{"start_turn", "collect_grid", "disable_show_canmerge"}));
+    EXPECT_EQ(Cell(2, 1).GridData.GridProperties->GRID_TYPE, ::GRID_TYPE::DRY)
+        << "the drop still lowers the cell of the merge";
+    EXPECT_FALSE(dragged.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(partner.GetGameObject().ActiveSelf());
+    for (const auto& [x, name] : {std::pair{1, "dragged monster's cell"}, {2, "partner's cell"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Cell(x, 1).isEmpty);
+        EXPECT_EQ(Cell(x, 1).BaseObj, nullptr);
+    }
+    EXPECT_EQ(MonstersOnBoard(), 0);
+    EXPECT_FALSE(Map().IsFullGrid());
+
+    // Both cells take new monsters again.
+    EXPECT_TRUE(Manager().TryCreateANewRandomMonster(1));
+    EXPECT_TRUE(Manager().TryCreateANewRandomMonster(1));
+    EXPECT_EQ(Log().Count(engine::LogLevel::ERROR, "Full Grid"), 0);
+    EXPECT_EQ(MonstersOnBoard(), 2);
 }
 
 }  // namespace

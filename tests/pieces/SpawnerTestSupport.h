@@ -65,6 +65,8 @@ public:
     EventTrace& operator=(const EventTrace&) = delete;
 
     [[nodiscard]] const std::vector<std::string>& Names() const { return m_Names; }
+    // The cells of the cell events ("collect_grid"), in publication order.
+    [[nodiscard]] const std::vector<GridController*>& Cells() const { return m_Cells; }
     [[nodiscard]] int Count(std::string_view name) const {
         int count = 0;
         for (const std::string& seen : m_Names) {
@@ -72,7 +74,10 @@ public:
         }
         return count;
     }
-    void Clear() { m_Names.clear(); }
+    void Clear() {
+        m_Names.clear();
+        m_Cells.clear();
+    }
 
 private:
     struct Recorder {
@@ -81,6 +86,10 @@ private:
         void operator()() const { Owner->m_Names.emplace_back(Name); }
         void operator()(BaseMonsterController* /*monster*/) const { (*this)(); }
         void operator()(BaseTargetController* /*target*/) const { (*this)(); }
+        void operator()(GridController* cell) const {
+            (*this)();
+            Owner->m_Cells.push_back(cell);
+        }
     };
 
     // Each event is published with its own argument types.
@@ -88,6 +97,7 @@ private:
         return name == EventID::m_showCanMerge || name == EventID::m_show_cannnot_merge;
     }
     static bool TakesTarget(std::string_view name) { return name == EventID::m_create_new_target; }
+    static bool TakesCell(std::string_view name) { return name == EventID::m_collect_grid; }
 
     static void Subscribe(Recorder& recorder) {
         if (TakesMonster(recorder.Name)) {
@@ -98,6 +108,9 @@ private:
             EventHandler::RegisterEvent<BaseTargetController*>(
                 recorder.Name,
                 engine::Delegate<void(BaseTargetController*)>::FromFunctor(&recorder));
+        } else if (TakesCell(recorder.Name)) {
+            EventHandler::RegisterEvent<GridController*>(
+                recorder.Name, engine::Delegate<void(GridController*)>::FromFunctor(&recorder));
         } else {
             EventHandler::RegisterEvent<>(recorder.Name,
                                           engine::Delegate<void()>::FromFunctor(&recorder));
@@ -112,6 +125,9 @@ private:
             EventHandler::UnregisterEvent<BaseTargetController*>(
                 recorder.Name,
                 engine::Delegate<void(BaseTargetController*)>::FromFunctor(&recorder));
+        } else if (TakesCell(recorder.Name)) {
+            EventHandler::UnregisterEvent<GridController*>(
+                recorder.Name, engine::Delegate<void(GridController*)>::FromFunctor(&recorder));
         } else {
             EventHandler::UnregisterEvent<>(recorder.Name,
                                             engine::Delegate<void()>::FromFunctor(&recorder));
@@ -120,6 +136,7 @@ private:
 
     std::vector<std::unique_ptr<Recorder>> m_Recorders;
     std::vector<std::string> m_Names;
+    std::vector<GridController*> m_Cells;
 };
 
 class SpawnerBoardTest : public ::testing::Test {
