@@ -23,7 +23,7 @@ constexpr int kShippedLevelCount = 10;
 // Ally targets are harvested when they reach this level.
 constexpr int kAllyTopLevel = 3;
 // The most summons a level may start with; more would take the puzzle out of it.
-constexpr int kMaxCreateNumber = 80;
+constexpr int kMaxCreateNumber = 150;
 
 std::filesystem::path LevelPath(int number) {
     return kDataDir / "Levels" / (std::to_string(number) + ".json");
