@@ -5,6 +5,7 @@
 #include "board/GridColliderCheck.h"
 #include "board/GridController.h"
 #include "board/MapManager.h"
+#include "content/ArtLookup.h"
 #include "content/FirstWorld.h"
 #include "content/PieceTemplates.h"
 #include "engine/BoxCollider.h"
@@ -37,11 +38,6 @@ constexpr glm::vec4 kCannotMergeTint{1.0f, 0.2f, 0.2f, 0.55f};
 
 constexpr glm::vec2 kDropletSize{0.8f, 0.8f};
 constexpr glm::vec2 kAuraSize{6.0f, 6.0f};
-
-const engine::Sprite* GameplaySprite(const char* key) {
-    Facade* facade = Facade::Instance();
-    return facade != nullptr ? facade->GetSpriteGameplay(key) : nullptr;
-}
 
 engine::GameObject& MakeMark(engine::GameObject& cell, const char* name, glm::vec4 tint) {
     engine::GameObject& mark = cell.GetWorld().CreateObject(name, &cell);

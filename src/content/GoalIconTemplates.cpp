@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/ArtLookup.h"
 #include "content/PieceTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -31,8 +32,7 @@ void BuildGoalIcon(engine::GameObject& object, std::string_view spriteKey) {
     auto& picture = object.AddComponent<engine::ui::Image>();
     picture.PreserveAspect = true;
     // Templates are copied once the assets are installed; without them the icon is a plain quad.
-    Facade* facade = Facade::Instance();
-    picture.SetSprite(facade != nullptr ? facade->GetSpriteUI(spriteKey) : nullptr);
+    picture.SetSprite(InterfaceSprite(spriteKey));
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "content/ArtLookup.h"
 #include "content/PieceTemplates.h"
 #include "content/PlaceholderArt.h"
 #include "engine/CircleCollider.h"
@@ -39,11 +40,6 @@ constexpr float kTriggerRadius = 0.6f;
 // While dragged, the monster sits a little beyond the finger so it stays visible.
 constexpr glm::vec3 kDragOffset{0.0f, 0.0f, 0.6f};
 constexpr glm::vec2 kLevelUpSize{1.6f, 1.6f};
-
-const engine::Sprite* GameplaySprite(std::string_view key) {
-    const Facade* root = Facade::Existing();
-    return root != nullptr ? root->GetSpriteGameplay(key) : nullptr;
-}
 
 template <class T>
 void BuildMonster(engine::GameObject& object, const std::string& name, ::MonsterData data) {

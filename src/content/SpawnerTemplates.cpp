@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "board/MapManager.h"
+#include "content/ArtLookup.h"
 #include "content/FirstWorld.h"
 #include "content/PieceTemplates.h"
 #include "engine/BoxCollider.h"
@@ -40,11 +41,6 @@ constexpr glm::vec3 kWellTouchSize{3.0f, 2.5f, 3.0f};
 constexpr float kCountHeight = 3.4f;
 constexpr float kCountWorldHeight = 1.1f;
 constexpr float kBinRadius = 1.5f;
-
-const engine::Sprite* GameplaySprite(const char* key) {
-    Facade* facade = Facade::Instance();
-    return facade != nullptr ? facade->GetSpriteGameplay(key) : nullptr;
-}
 
 void BuildSummonCircle(engine::GameObject& object) {
     auto& picture = object.AddComponent<engine::SpriteRenderer>();

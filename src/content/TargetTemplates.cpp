@@ -2,6 +2,7 @@
 #include <string>
 #include <type_traits>
 
+#include "content/ArtLookup.h"
 #include "content/PieceTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -38,9 +39,7 @@ void RegisterFamily(engine::World& world, std::vector<ObjectPoolItem>& pool) {
                 auto& renderer = object.AddComponent<engine::SpriteRenderer>();
                 renderer.Size = kTargetSize;
                 // The sprite carries the ground pivot, so the piece stands on its cell.
-                if (const Facade* root = Facade::Existing()) {
-                    renderer.SetSprite(root->GetSpriteGameplay(name));
-                }
+                renderer.SetSprite(GameplaySprite(name));
                 T& target = object.AddComponent<T>();
                 target.SetMAIN_TYPE(::MAIN_TYPE::TARGET);
                 target.TargetData = ::TargetData{T::Type, level, isLevelMax};

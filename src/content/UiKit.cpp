@@ -1,5 +1,6 @@
 #include "content/UiKit.h"
 
+#include "content/ArtLookup.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -18,10 +19,6 @@ namespace {
 // Halfway between fitting the width and the height of the reference layout.
 constexpr float kDefaultMatch = 0.5f;
 
-const engine::Sprite* InterfaceSprite(std::string_view key) {
-    const Facade* root = Facade::Existing();
-    return key.empty() || root == nullptr ? nullptr : root->GetSpriteUI(key);
-}
 }  // namespace
 
 void MakeScreen(engine::GameObject& root, int sortOrder) {
