@@ -197,9 +197,7 @@ TEST_P(PlaythroughTest, APlayerWhoAimsAtTheGoalsClearsTheLevel) {
                                      << " goal units at the start; left:" << player.GoalCells();
 }
 
-// Levels 4, 7 and 8 are left out for now: this player spends its summons badly at the end
-// (it never waits for a better merge) and runs out with a goal or two left.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlaythroughTest, ::testing::Values(1, 2, 3, 5, 6, 9, 10),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlaythroughTest, ::testing::Range(1, 11),
                          [](const ::testing::TestParamInfo<int>& level) {
                              return "Level" + std::to_string(level.param);
                          });
