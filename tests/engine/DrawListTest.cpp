@@ -7,28 +7,11 @@
 
 #include "engine/Image.h"
 #include "engine/RenderDevice.h"
+#include "support/RenderDoubles.h"
 
 namespace {
 
-// Keeps every DrawGeometry call: the texture and a copy of the triangles.
-class RecordingDevice final : public engine::IRenderDevice {
-public:
-    struct Call {
-        const engine::Texture* Texture = nullptr;
-        std::vector<engine::Vertex> Vertices;
-        std::vector<int> Indices;
-    };
-    std::vector<Call> Calls;
-
-    [[nodiscard]] glm::ivec2 OutputSize() const override { return {1080, 1920}; }
-    void BeginFrame(const glm::vec4& /*clearColor*/) override {}
-    void DrawGeometry(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
-                      std::span<const int> indices) override {
-        Calls.push_back(
-            {texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
-    }
-    void EndFrame() override {}
-};
+using RecordingDevice = testdoubles::RecordingRenderDevice;
 
 constexpr glm::vec2 kCorners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 constexpr glm::vec2 kTexCoords[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -21,46 +21,15 @@
 #include "engine/World.h"
 #include "engine/WorldDrawPass.h"
 #include "engine/WorldText.h"
+#include "support/RenderDoubles.h"
 
 namespace {
 
 constexpr glm::ivec2 kScreen{1080, 1920};
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Keeps every DrawGeometry call: the texture and a copy of the vertices.
-class RecordingDevice final : public engine::IRenderDevice {
-public:
-    struct Call {
-        const engine::Texture* Texture = nullptr;
-        std::vector<engine::Vertex> Vertices;
-    };
-    std::vector<Call> Calls;
-
-    [[nodiscard]] glm::ivec2 OutputSize() const override { return kScreen; }
-    void BeginFrame(const glm::vec4& /*clearColor*/) override { Calls.clear(); }
-    void DrawGeometry(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
-                      std::span<const int> /*indices*/) override {
-        Calls.push_back({texture, {vertices.begin(), vertices.end()}});
-    }
-    void EndFrame() override {}
-};
-
-// Counts what it renders; draws as plain boxes.
-class CountingRasterizer final : public engine::ITextRasterizer {
-public:
-    explicit CountingRasterizer(int& renders) : m_Renders(&renders) {}
-    [[nodiscard]] glm::ivec2 Measure(std::string_view utf8, int pixelSize) override {
-        return m_Boxes.Measure(utf8, pixelSize);
-    }
-    [[nodiscard]] engine::Image Render(std::string_view utf8, int pixelSize) override {
-        ++*m_Renders;
-        return m_Boxes.Render(utf8, pixelSize);
-    }
-
-private:
-    int* m_Renders;
-    engine::BoxTextRasterizer m_Boxes;
-};
+using RecordingDevice = testdoubles::RecordingRenderDevice;
+using testdoubles::CountingRasterizer;
 
 // The four screen corners of a drawn quad (top-left, top-right, bottom-right, bottom-left).
 struct ScreenQuad {
@@ -72,7 +41,7 @@ struct ScreenQuad {
 class WorldDrawingTest : public ::testing::Test {
 protected:
     WorldDrawingTest() {
-        auto recording = std::make_unique<RecordingDevice>();
+        auto recording = std::make_unique<RecordingDevice>(kScreen);
         device = recording.get();
         world.SetRenderDevice(std::move(recording));
         cameraObject.SetTag("MainCamera");
@@ -499,39 +468,41 @@ TEST_F(ParticleBurstTest, ParticlesWithASpriteUseItsPicture) {
 class WorldTextTest : public WorldDrawingTest {
 protected:
     WorldTextTest() {
-        world.SetTextRasterizer(std::make_unique<CountingRasterizer>(renders));
+        auto counting = std::make_unique<CountingRasterizer>();
+        rasterizer = counting.get();
+        world.SetTextRasterizer(std::move(counting));
         auto& object = world.CreateObject("WellCount");
         object.transform.SetPosition({0.0f, 1.0f, 0.0f});
         text = &object.AddComponent<engine::WorldText>();
     }
-    int renders = 0;
+    CountingRasterizer* rasterizer = nullptr;
     engine::WorldText* text = nullptr;
 };
 
 TEST_F(WorldTextTest, RendersAgainOnlyWhenTextOrSizeChanges) {
     text->SetText("3");
     Frames(3);
-    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(rasterizer->Renders, 1);
     ASSERT_NE(text->GetTexture(), nullptr);
     const uint64_t version = text->GetTexture()->Version();
 
     text->SetText("3");
     text->Tint = {1.0f, 0.0f, 0.0f, 1.0f};
     Frames(2);
-    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(rasterizer->Renders, 1);
     EXPECT_EQ(text->GetTexture()->Version(), version);
 
     text->SetText("12");
     Frames(2);
-    EXPECT_EQ(renders, 2);
+    EXPECT_EQ(rasterizer->Renders, 2);
     EXPECT_GT(text->GetTexture()->Version(), version);
 
     text->SetPixelSize(text->GetPixelSize() * 2);
     Frame();
-    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(rasterizer->Renders, 3);
     text->SetPixelSize(text->GetPixelSize());
     Frame();
-    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(rasterizer->Renders, 3);
 }
 
 TEST_F(WorldTextTest, DrawsItsTextureAsABillboardOfItsWorldHeight) {
@@ -563,7 +534,7 @@ TEST_F(WorldTextTest, DrawsItsTextureAsABillboardOfItsWorldHeight) {
 TEST_F(WorldTextTest, EmptyTextDrawsNothing) {
     Frame();
     EXPECT_TRUE(Drawn().empty());
-    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(rasterizer->Renders, 0);
     text->SetText("5");
     Frame();
     EXPECT_EQ(Drawn().size(), 1u);

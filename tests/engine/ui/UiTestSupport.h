@@ -14,55 +14,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/InterfaceRoot.h"
 #include "engine/ui/RectTransform.h"
+#include "support/RenderDoubles.h"
 
 namespace uitest {
 
-// Keeps every frame's device calls: what a screen would have shown.
-class RecordingDevice final : public engine::IRenderDevice {
-public:
-    struct Call {
-        const engine::Texture* Texture = nullptr;
-        std::vector<engine::Vertex> Vertices;
-        std::vector<int> Indices;
-    };
-
-    explicit RecordingDevice(glm::ivec2 size) : m_Size(size) {}
-    [[nodiscard]] glm::ivec2 OutputSize() const override { return m_Size; }
-    void BeginFrame(const glm::vec4& /*clearColor*/) override {
-        Calls.clear();
-        ++Frames;
-    }
-    void DrawGeometry(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
-                      std::span<const int> indices) override {
-        Calls.push_back(
-            {texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
-    }
-    void EndFrame() override {}
-
-    std::vector<Call> Calls;
-    int Frames = 0;
-
-private:
-    glm::ivec2 m_Size;
-};
-
-// Boxes for glyphs, as headless runs draw them, with a count of the renders asked for.
-class CountingRasterizer final : public engine::ITextRasterizer {
-public:
-    [[nodiscard]] glm::ivec2 Measure(std::string_view utf8, int pixelSize) override {
-        return m_Boxes.Measure(utf8, pixelSize);
-    }
-    [[nodiscard]] engine::Image Render(std::string_view utf8, int pixelSize) override {
-        ++Renders;
-        LastPixelSize = pixelSize;
-        return m_Boxes.Render(utf8, pixelSize);
-    }
-    int Renders = 0;
-    int LastPixelSize = 0;
-
-private:
-    engine::BoxTextRasterizer m_Boxes;
-};
+using RecordingDevice = testdoubles::RecordingRenderDevice;
+using CountingRasterizer = testdoubles::CountingRasterizer;
 
 // A world with the interface installed and a recording device of the given size.
 class InterfaceTest : public ::testing::Test {
