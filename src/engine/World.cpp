@@ -250,6 +250,7 @@ void World::RunFixedSteps() {
                 continue;
             }
             c->FixedUpdate();
+            m_PruneHooks = m_PruneHooks || !c->m_WantsFixedUpdate;
         }
     }
     m_Time.DeltaTime = frameDelta;
@@ -280,11 +281,16 @@ void World::RunUpdates() {
             continue;
         }
         c->Update();
+        m_PruneHooks = m_PruneHooks || !c->m_WantsUpdate;
     }
 }
 
 void World::FreeDestroyed() {
-    // Components that never overrode a per-frame hook leave its list here.
+    if (!m_PruneHooks && !m_HasDestroyed) {
+        return;  // nothing left a per-frame list and nothing was destroyed
+    }
+    m_PruneHooks = false;
+    // Components that never overrode a per-frame hook, or are gone, leave its list here.
     m_UpdateList.erase(
         std::remove_if(m_UpdateList.begin(), m_UpdateList.end(),
                        [](const Weak<Component>& w) { return !w || !w.Get()->m_WantsUpdate; }),

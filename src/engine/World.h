@@ -188,6 +188,8 @@ private:
     std::vector<Weak<Component>> m_StartQueue;
     std::vector<IWorldSystem*> m_Systems;
     bool m_HasDestroyed = false;
+    // Set when a component turned out not to override a per-frame hook.
+    bool m_PruneHooks = false;
     bool m_TearingDown = false;
 };
 
