@@ -14,6 +14,8 @@
 #include "flow/ConfigController.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
+#include "flow/ResultManager.h"
+#include "flow/TurnCounterController.h"
 #include "foundation/CreateController.h"
 #include "foundation/ObjectPooling.h"
 
@@ -73,6 +75,12 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     engine::GameObject& blocker = world.CreateObject("BlockRaycaster", &levelManager);
     blocker.SetActive(false);
     built.LevelManager->BlockRaycaster = &blocker;
+    built.LevelManager->TurnCounterController =
+        &world.CreateObject("TurnCounterController", &levelManager)
+             .AddComponent<TurnCounterController>();
+    auto& result = world.CreateObject("ResultManager", &levelManager).AddComponent<ResultManager>();
+    result.gameManager = built.LevelManager;
+    built.LevelManager->ResultManager = &result;
 
     engine::GameObject& root = world.CreateObject("Facade");
     built.Root = &root.AddComponent<Facade>();

@@ -97,6 +97,8 @@ constexpr InterfacePainter kInterface[] = {
     {"Heart", PlaceholderArt::Heart},
     {"Hand", PlaceholderArt::Hand},
     {"FocusFrame", PlaceholderArt::FocusFrame},
+    {"ComboMark", PlaceholderArt::ComboMark},
+    {"ComboMarkLit", PlaceholderArt::ComboMarkLit},
     {"IconHome", PlaceholderArt::IconHome},
     {"IconFlag", PlaceholderArt::IconFlag},
     {"IconClose", PlaceholderArt::IconClose},

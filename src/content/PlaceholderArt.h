@@ -105,6 +105,9 @@ public:
     // A pointing hand, the fingertip at the top.
     [[nodiscard]] static engine::Image Hand();
     [[nodiscard]] static engine::Image FocusFrame();
+    // A combo meter mark, empty and lit.
+    [[nodiscard]] static engine::Image ComboMark();
+    [[nodiscard]] static engine::Image ComboMarkLit();
     [[nodiscard]] static engine::Image IconHome();
     [[nodiscard]] static engine::Image IconFlag();
     [[nodiscard]] static engine::Image IconClose();

@@ -247,6 +247,32 @@ Image PlaceholderArt::FocusFrame() {
     return image;
 }
 
+Image PlaceholderArt::ComboMark() {
+    Image image = Sized(IconSize, IconSize);
+    ImagePainter painter(image);
+    const glm::vec2 c(48.0f, 48.0f);
+    // An empty socket: a sunken dark disc with a faint rim.
+    painter.Disc(c, 38.0f, Color32{36, 40, 64, 220});
+    painter.Ring(c, 37.0f, 3.0f, Color32{120, 130, 170, 200});
+    painter.Star(c, 18.0f, 8.0f, Color32{80, 88, 124, 200});
+    return image;
+}
+
+Image PlaceholderArt::ComboMarkLit() {
+    Image image = Sized(IconSize, IconSize);
+    ImagePainter painter(image);
+    const glm::vec2 c(48.0f, 48.0f);
+    const Color32 pink{255, 96, 160, 255};
+    painter.Glow(c, 48.0f, Color32{255, 160, 200, 150});
+    painter.Outlined(
+        c - 36.0f, c + 36.0f,
+        Paint::Vertical(Color32{255, 200, 120, 255}, Color32{255, 80, 150, 255}, 14.0f, 82.0f),
+        Style::Outline(pink), 3.0f, [c](glm::vec2 p) { return Sdf::Disc(p, c, 35.0f); });
+    painter.Star(c, 24.0f, 10.5f, kWhite);
+    painter.Ellipse(c + glm::vec2(-10.0f, -20.0f), {12.0f, 6.0f}, Color32{255, 255, 255, 120});
+    return image;
+}
+
 Image PlaceholderArt::IconHome() {
     Image image = Sized(IconSize, IconSize);
     ImagePainter painter(image);

@@ -14,6 +14,11 @@
 #include "meta/pfb_Home.h"
 #include "meta/pfb_TutorialPanel.h"
 #include "ui/Empty4Raycast.h"
+#include "ui/TargetStorageZone.h"
+#include "ui/UIComboItem.h"
+#include "ui/UIComboZone.h"
+#include "ui/UITargetWinZone.h"
+#include "ui/UIWinTargetItem.h"
 #include "ui/pfb_GamePlay.h"
 #include "ui/pfb_Result.h"
 
@@ -32,6 +37,10 @@ constexpr int kResultOrder = 20;
 constexpr int kTutorialOrder = 30;
 
 constexpr glm::vec4 kDim{0.05f, 0.06f, 0.12f, 0.72f};
+
+// Template of one goal of the gameplay screen's goal row.
+constexpr const char* kGoalItemTemplate = "UIWinTargetItem";
+constexpr glm::vec2 kGoalItemSize{150.0f, 150.0f};
 
 // A darkened full-screen backdrop with a centred panel: the frame of every popup.
 engine::GameObject& PopupFrame(engine::GameObject& parent, std::string name, glm::vec2 panelSize,
@@ -139,7 +148,39 @@ void BuildGamePlay(engine::GameObject& root) {
     auto& row = goals.AddComponent<engine::ui::HorizontalLayoutGroup>();
     row.Spacing = 24.0f;
     row.ChildAlignment = engine::ui::LayoutAlignment::MIDDLE_CENTER;
-    screen.UITargetWinZone = &goals;
+    auto& tracker = goals.AddComponent<UITargetWinZone>();
+    tracker.ContentParent = &goals;
+    tracker.UIWinTargetItemPref = root.GetWorld().GetResources().FindPrefab(kGoalItemTemplate);
+    screen.UITargetWinZone = &tracker;
+
+    // The combo meter under the board: five marks that light one by one in a long chain.
+    engine::GameObject& meter = Picture(root, "UIComboZone", "PanelDark", {0.5f, 1.0f},
+                                        {700.0f, 150.0f}, {0.0f, -190.0f}, {1.0f, 1.0f, 1.0f, 0.8f})
+                                    .GetGameObject();
+    auto& combo = meter.AddComponent<UIComboZone>();
+    Label(meter, "txtCombo", "COMBO", 44, {0.0f, 0.5f}, {200.0f, 80.0f}, {115.0f, 0.0f},
+          UiKit::Gold);
+    for (int32_t step = 1; step <= UIComboZone::SpecialStep; ++step) {
+        const glm::vec2 at{235.0f + 92.0f * static_cast<float>(step - 1), 0.0f};
+        engine::GameObject& mark = Picture(meter, "UIComboItem" + std::to_string(step), "ComboMark",
+                                           {0.0f, 0.5f}, {84.0f, 84.0f}, at)
+                                       .GetGameObject();
+        auto& item = mark.AddComponent<UIComboItem>();
+        item.id = step;
+        engine::GameObject& lit =
+            Picture(mark, "imgActive", "ComboMarkLit", {0.5f, 0.5f}, {84.0f, 84.0f})
+                .GetGameObject();
+        lit.SetActive(false);
+        item.imgActive = &lit;
+        combo.ListUIComboItem.push_back(&item);
+    }
+    // A point of the world, not of the screen: the meter keeps it on the ground under itself.
+    combo.SlimeSpecialTransform = &root.GetWorld().CreateObject("SlimeSpecialTransform");
+    screen.UIComboZone = &combo;
+
+    // The icons of collected targets fly over everything else of the screen.
+    engine::GameObject& flights = UiKit::Fill(root, "TargetStorageZone");
+    flights.AddComponent<TargetStorageZone>().UITargetWinZone = &tracker;
 
     engine::GameObject& buyMore =
         PopupFrame(root, "PopupBuyMore", {900.0f, 900.0f}, "OUT OF SUMMONS");
@@ -155,6 +196,21 @@ void BuildGamePlay(engine::GameObject& root) {
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyMore.SetActive(false);
     screen.PopupBuyMore = &buyMorePopup;
+}
+
+// One goal: its icon with the count still to collect in the corner.
+void BuildGoalItem(engine::GameObject& root) {
+    auto& rect = root.AddComponent<engine::ui::RectTransform>();
+    rect.SetFixed({0.5f, 0.5f}, kGoalItemSize);
+    auto& item = root.AddComponent<UIWinTargetItem>();
+    auto& icon = Picture(root, "imgIcon", "", {0.5f, 0.5f}, {118.0f, 118.0f}, {-8.0f, -6.0f});
+    icon.PreserveAspect = true;
+    icon.RaycastTarget = false;
+    item.imgIcon = &icon;
+    auto& badge = Picture(root, "Badge", "Button", {1.0f, 1.0f}, {84.0f, 64.0f}, {-34.0f, -26.0f});
+    badge.RaycastTarget = false;
+    item.txtNum = &Label(badge.GetGameObject(), "txtNum", "0", 46, {0.5f, 0.5f}, {84.0f, 64.0f},
+                         {0.0f, 0.0f}, UiKit::Ink);
 }
 
 void BuildResult(engine::GameObject& root) {
@@ -238,6 +294,7 @@ void BuildTutorialPanel(engine::GameObject& root) {
 
 void RegisterScreenTemplates(engine::World& world) {
     engine::Resources& resources = world.GetResources();
+    resources.RegisterPrefab(kGoalItemTemplate, BuildGoalItem);
     resources.RegisterPrefab("pfb_GamePlay", BuildGamePlay);
     resources.RegisterPrefab("pfb_Home", BuildHome);
     resources.RegisterPrefab("pfb_Result", BuildResult);

@@ -14,6 +14,7 @@
 #include "flow/Facade.h"
 #include "flow/GameManagerStates.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/TurnCounterController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "foundation/Utils.h"
@@ -82,6 +83,9 @@ void GameManager::PreStartGame() {
         if (SpawnerManager != nullptr) {
             SpawnerManager->InitMap(*CurrentLevelData);
         }
+    }
+    if (TurnCounterController != nullptr) {
+        TurnCounterController->CurrentTurn = 1;
     }
     CurrenntWave = 1;
 }

@@ -14,7 +14,9 @@ class GameObject;
 }
 class GridController;
 class MapManager;
+class ResultManager;
 class SpawnerManager;
+class TurnCounterController;
 
 // The level flow: the GAME_STATE property backed by a small state machine, the preparation of a
 // level and the grid distance that picking and targeting use.
@@ -29,8 +31,9 @@ public:
     // PAUSE and INREVIEW are only stored.
     void SetGAME_STATE(::GAME_STATE value);
 
-    // Publishes "pre_start_game", loads the level, lays out the board and places the level's
-    // targets. Without a level, or without a wired board or spawner, that part is skipped.
+    // Publishes "pre_start_game", loads the level, lays out the board, places the level's targets
+    // and starts the turn count at 1. Without a level, or without a wired board or spawner, that
+    // part is skipped.
     void PreStartGame();
     // Loads the profile's level into CurrentLevelData (or, once, LevelOverride's). A missing level
     // is replaced by a random one from 1 to 100; if that one is missing too, by a random one among
@@ -61,6 +64,9 @@ public:
     // The board and the spawner of the first world, wired when it is built.
     ::MapManager* MapManager = nullptr;
     ::SpawnerManager* SpawnerManager = nullptr;
+    // The turn counter and the end of a level, wired when the first world is built.
+    ::TurnCounterController* TurnCounterController = nullptr;
+    ::ResultManager* ResultManager = nullptr;
     int CurrenntWave = 1;
     // A level to play once in place of the profile's, e.g. from the command line. The next
     // LoadLevelData plays it (with the usual replacement when it is missing) and clears it; the

@@ -31,6 +31,11 @@ void Morv_Dragger::OnDisable() {
 }
 
 void Morv_Dragger::OnTouchDown() {
+    // An ended level's board stays as it was left: nothing more is picked up.
+    const GameManager* levelManager = GameManager::Existing();
+    if (levelManager != nullptr && levelManager->GetGAME_STATE() == ::GAME_STATE::END) {
+        return;
+    }
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayAudioClip(SoundType::PICK, true);
     }

@@ -35,7 +35,7 @@ public:
     engine::Camera* camMain = nullptr;
 
     // Plays PICK, records the position, forgets what an earlier drag was over (canMerge,
-    // isRemove, CanMergeObj) and starts the drag.
+    // isRemove, CanMergeObj) and starts the drag. Nothing once the level has ended (END).
     void OnTouchDown() override;
     // The drop.
     void OnTouchUp() override;

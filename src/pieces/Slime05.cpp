@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "board/GridController.h"
+#include "board/MapManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
 #include "pieces/SlimePattern.h"
 #include "pieces/SpawnerManager.h"
+#include "ui/UIComboZone.h"
 
 void Slime05::LoadObjToDoEffectByLevel(int Level) {
     BaseMonsterController::LoadObjToDoEffectByLevel(Level);
@@ -53,10 +55,13 @@ void Slime05::LoadTarget() {
 }
 
 void Slime05::Appear() {
-    const engine::GameObject* point = GetWorld().Find(SpecialPointName);
-    if (point == nullptr) {
+    const GameManager* levelManager = GameManager::Existing();
+    const UIComboZone* meter = levelManager != nullptr && levelManager->MapManager != nullptr
+                                   ? levelManager->MapManager->UIComboZone
+                                   : nullptr;
+    if (meter == nullptr || meter->SlimeSpecialTransform == nullptr) {
         BaseMonsterController::Appear();
         return;
     }
-    FlyInFrom(point->transform.GetPosition());
+    FlyInFrom(meter->SlimeSpecialTransform->transform.GetPosition());
 }

@@ -8,16 +8,13 @@
 // targets on the whole board, enemy and ally alike, nearest first and each at most once.
 class Slime05 final : public BaseMonsterController {
 public:
-    // Name of the world object whose position is the combo meter's special-slime point, where
-    // the special slime starts its entrance. Without one it enters from the well, like the others.
-    static constexpr const char* SpecialPointName = "SlimeSpecialTransform";
-
     void LoadObjToDoEffectByLevel(int Level) override;
     void LoadObjToDoEffect() override;
     void DoSkill() override;
     // Appends the cell of the nearest target not already listed; nothing when none is left.
     void LoadTarget();
-    // From the combo meter's special-slime point to the cell in 0.7 s, then "Bounce".
+    // From the combo meter's special-slime point to the cell in 0.7 s, then "Bounce". Without a
+    // meter (or its point) it enters from the well, like the others.
     void Appear() override;
 
 private:

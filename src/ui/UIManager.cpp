@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include "board/MapManager.h"
+#include "flow/GameManager.h"
 #include "meta/pfb_Home.h"
 #include "meta/pfb_TutorialPanel.h"
 #include "ui/pfb_GamePlay.h"
@@ -7,6 +9,11 @@
 
 void UIManager::Initialize() {
     pfb_GamePlay = InstantiateAndSetExistUIByName<::pfb_GamePlay>("pfb_GamePlay");
+    // The board reaches the gameplay screen's combo meter (the special slime's entrance).
+    GameManager* levelManager = GameManager::Existing();
+    if (pfb_GamePlay != nullptr && levelManager != nullptr && levelManager->MapManager != nullptr) {
+        levelManager->MapManager->UIComboZone = pfb_GamePlay->UIComboZone;
+    }
     pfb_Home = InstantiateAndSetExistUIByName<::pfb_Home>("pfb_Home");
     pfb_Result = InstantiateAndSetExistUIByName<::pfb_Result>("pfb_Result");
     pfb_TutorialPanel = InstantiateAndSetExistUIByName<::pfb_TutorialPanel>("pfb_TutorialPanel");

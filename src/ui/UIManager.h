@@ -27,7 +27,8 @@ public:
     std::vector<UIBehavior*> listPopup;
 
     // Creates the gameplay, home, result and tutorial screens, then hides all but the home
-    // screen. A missing template is reported and stops the set-up there.
+    // screen. A missing template is reported and stops the set-up there. The board is given the
+    // gameplay screen's combo meter.
     void Initialize();
 
     // A copy of the screen template stored under `Path`, registered in listPopup. Null (and an

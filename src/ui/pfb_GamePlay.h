@@ -11,15 +11,20 @@ class Text;
 }  // namespace engine
 
 class PopupBuyMore;
+class UIComboZone;
+class UITargetWinZone;
 
-// The screen over the board while a level is played: level label, goals, surrender and home.
+// The screen over the board while a level is played: level label, goals, combo meter,
+// surrender and home.
 class pfb_GamePlay : public UIBehavior {
 public:
     engine::ui::Button* btnSurrender = nullptr;
     engine::ui::Button* btnHome = nullptr;
     engine::ui::Text* txtLevel = nullptr;
-    // Where the level's goals are listed.
-    engine::GameObject* UITargetWinZone = nullptr;
+    // The level's goals; the items reach it to check for a win.
+    ::UITargetWinZone* UITargetWinZone = nullptr;
+    // The combo meter; the board reaches it too.
+    ::UIComboZone* UIComboZone = nullptr;
     // Opened by the summoning well when no summons are left; inactive until then.
     ::PopupBuyMore* PopupBuyMore = nullptr;
 

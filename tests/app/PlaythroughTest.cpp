@@ -13,6 +13,7 @@
 #include "pieces/BaseTargetController.h"
 #include "pieces/BinController.h"
 #include "pieces/CreatorWellController.h"
+#include "pieces/Morv_Dragger.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
@@ -20,8 +21,8 @@
 namespace {
 
 // A simple player: fills the board from the well, then drags one slime onto an equal one, and
-// repeats, touching only through the pointer queue. Plays until every goal cell is clean and
-// every target collected, or until it has no move left.
+// repeats, touching only through the pointer queue. Plays until the level is won, or until it
+// has no move left.
 class Player {
 public:
     explicit Player(int level) {
@@ -31,6 +32,35 @@ public:
         UIManager::Existing()->pfb_Home->ActiveNormalPopup(false);
         UIManager::Existing()->pfb_GamePlay->ActiveNormalPopup(true);
         m_World.Advance(0.5f);
+    }
+
+    // The goal tracker declared the win and the level ended.
+    [[nodiscard]] bool Won() {
+        return Manager().GetGAME_STATE() == GAME_STATE::END &&
+               m_World.Log().Count(engine::LogLevel::ERROR, "Win") == 1;
+    }
+    [[nodiscard]] bool ConfettiShown() {
+        return Map().FXConfetti != nullptr && Map().FXConfetti->ActiveInHierarchy();
+    }
+    // Touches every monster on the board; true when one of them started following the pointer.
+    [[nodiscard]] bool AnyMonsterPickedUp() {
+        for (GridController* cell : Map().ListGridController) {
+            auto* monster =
+                cell->isEmpty ? nullptr : dynamic_cast<BaseMonsterController*>(cell->BaseObj);
+            if (monster == nullptr || monster->Morv_Dragger == nullptr) {
+                continue;
+            }
+            const glm::vec2 at = ScreenOf(cell->GetGameObject().transform.GetPosition());
+            m_World.World().GetInput().Push({engine::PointerPhase::DOWN, at, 0});
+            m_World.Frame();
+            const bool picked = monster->Morv_Dragger->dragging;
+            m_World.World().GetInput().Push({engine::PointerPhase::UP, at, 0});
+            m_World.Frame();
+            if (picked) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Goal units left on the board: lowering steps of goal cells and levels of enemy targets,
@@ -185,16 +215,20 @@ private:
 // preview shows the most goals.
 class PlaythroughTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(PlaythroughTest, APlayerWhoAimsAtTheGoalsClearsTheLevel) {
+TEST_P(PlaythroughTest, APlayerWhoAimsAtTheGoalsWinsTheLevel) {
     Player player(GetParam());
     const int start = player.GoalsLeft();
     ASSERT_GT(start, 0);
     int moves = 0;
-    while (player.GoalsLeft() > 0 && moves < 300 && player.Move()) {
+    while (!player.Won() && moves < 300 && player.Move()) {
         ++moves;
     }
-    EXPECT_EQ(player.GoalsLeft(), 0) << "stuck after " << moves << " moves with " << start
-                                     << " goal units at the start; left:" << player.GoalCells();
+    ASSERT_TRUE(player.Won()) << "stuck after " << moves << " moves with " << start
+                              << " goal units at the start; left:" << player.GoalCells();
+    EXPECT_TRUE(player.ConfettiShown());
+
+    // The board has stopped: no slime can be picked up any more.
+    EXPECT_FALSE(player.AnyMonsterPickedUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlaythroughTest, ::testing::Range(1, 11),

@@ -149,9 +149,10 @@ std::vector<std::string> UIKeys() {
         keys.push_back("Star" + std::to_string(level));
     }
     for (const char* chrome :
-         {"Button", "ButtonGreen", "ButtonRed", "ButtonBlue", "Panel", "PanelDark", "TopBar",
-          "Coin", "Heart", "Hand", "FocusFrame", "IconHome", "IconFlag", "IconClose", "IconPlus",
-          "IconAd", "Backdrop", "Logo"}) {
+         {"Button",     "ButtonGreen", "ButtonRed",    "ButtonBlue", "Panel",
+          "PanelDark",  "TopBar",      "Coin",         "Heart",      "Hand",
+          "FocusFrame", "ComboMark",   "ComboMarkLit", "IconHome",   "IconFlag",
+          "IconClose",  "IconPlus",    "IconAd",       "Backdrop",   "Logo"}) {
         keys.emplace_back(chrome);
     }
     return keys;

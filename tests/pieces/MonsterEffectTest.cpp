@@ -2,11 +2,13 @@
 
 #include <glm/vec3.hpp>
 
+#include "board/MapManager.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "flow/Constant.h"
 #include "flow/GameEnums.h"
+#include "flow/GameManager.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "pieces/BaseMonsterController.h"
@@ -17,6 +19,7 @@
 #include "pieces/Slime05.h"
 #include "pieces/StarMonster.h"
 #include "support/TestWorld.h"
+#include "ui/UIComboZone.h"
 
 namespace {
 
@@ -182,8 +185,11 @@ TEST_F(MonsterEffectTest, LevelOneEntersFromAboveTheWellAndBouncesOnItsCell) {
 }
 
 TEST_F(MonsterEffectTest, SpecialSlimeEntersFromTheComboMeterPoint) {
-    engine::GameObject& point = m_World.World().CreateObject(Slime05::SpecialPointName);
-    point.transform.SetPosition({-3.0f, 5.0f, 4.0f});
+    // The board reaches the meter, whose special-slime point is a world object.
+    auto& meter = m_World.World().CreateObject("UIComboZone").AddComponent<UIComboZone>();
+    meter.SlimeSpecialTransform = &m_World.World().CreateObject("SlimeSpecialTransform");
+    meter.SlimeSpecialTransform->transform.SetPosition({-3.0f, 5.0f, 4.0f});
+    m_World.LevelManager()->MapManager->UIComboZone = &meter;
     BaseMonsterController* special = m_Board.Place(MONSTER_TYPE::SLIME_TYPE5, 1, 4, 4);
     ASSERT_NE(special, nullptr);
     EXPECT_EQ(special->GetGameObject().transform.GetPosition(), glm::vec3(-3.0f, 1.2f, 4.0f));

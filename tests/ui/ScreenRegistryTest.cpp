@@ -15,7 +15,9 @@
 #include "meta/pfb_Home.h"
 #include "meta/pfb_TutorialPanel.h"
 #include "support/TestWorld.h"
+#include "ui/UIComboZone.h"
 #include "ui/UIManager.h"
+#include "ui/UITargetWinZone.h"
 #include "ui/pfb_GamePlay.h"
 #include "ui/pfb_Result.h"
 
@@ -170,7 +172,9 @@ TEST_F(ScreenRegistryTest, EveryControlIsWiredAndNamedAfterItsField) {
         EXPECT_EQ(c.control->GetGameObject().GetName(), c.field);
     }
     ASSERT_NE(gameplay.UITargetWinZone, nullptr);
-    EXPECT_EQ(gameplay.UITargetWinZone->GetName(), "UITargetWinZone");
+    EXPECT_EQ(gameplay.UITargetWinZone->GetGameObject().GetName(), "UITargetWinZone");
+    ASSERT_NE(gameplay.UIComboZone, nullptr);
+    EXPECT_EQ(gameplay.UIComboZone->GetGameObject().GetName(), "UIComboZone");
     for (const engine::GameObject* object :
          {tutorial.panel, tutorial.FX_Tutorial, tutorial.LayoutForcus, tutorial.LayoutMoveHand,
           tutorial.GuideTxtZone}) {

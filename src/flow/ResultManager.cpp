@@ -1,0 +1,24 @@
+#include "flow/ResultManager.h"
+
+#include "engine/Log.h"
+#include "flow/Facade.h"
+#include "flow/GameManager.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "meta/PlayerData.h"
+
+void ResultManager::SetWin() {
+    Facade* root = Facade::Existing();
+    if (root != nullptr && root->PlayerData != nullptr) {
+        root->PlayerData->SetCurrentLevel(root->PlayerData->GetCurrentLevel() + 1);
+    }
+    SetEndGame(::END_STATE::WIN);
+    engine::Log::Error("Win");
+}
+
+void ResultManager::SetEndGame(::END_STATE state) {
+    EventHandler::ExecuteEvent<::END_STATE>(EventID::m_end_game, state);
+    if (gameManager != nullptr) {
+        gameManager->SetGAME_STATE(::GAME_STATE::END);
+    }
+}

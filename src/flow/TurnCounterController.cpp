@@ -1,0 +1,51 @@
+#include "flow/TurnCounterController.h"
+
+#include "engine/Delegate.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "foundation/WaitForSecondCache.h"
+
+namespace {
+using NoArgument = engine::Delegate<void()>;
+// The count-down's step, in seconds: the waits below are this long.
+constexpr float kStepSeconds = 0.1f;
+}  // namespace
+
+void TurnCounterController::Awake() {
+    EventHandler::RegisterEvent<>(EventID::m_do_effect,
+                                  NoArgument::Bind<&TurnCounterController::OnResetTurn>(this));
+    EventHandler::RegisterEvent<>(EventID::m_start_turn,
+                                  NoArgument::Bind<&TurnCounterController::OnStartTurn>(this));
+}
+
+void TurnCounterController::OnDestroy() {
+    EventHandler::UnregisterEvent<>(EventID::m_do_effect,
+                                    NoArgument::Bind<&TurnCounterController::OnResetTurn>(this));
+    EventHandler::UnregisterEvent<>(EventID::m_start_turn,
+                                    NoArgument::Bind<&TurnCounterController::OnStartTurn>(this));
+}
+
+void TurnCounterController::OnStartTurn() {
+    StopAllRoutines();
+    StartRoutine(CheckTurnRoutine());
+}
+
+void TurnCounterController::OnResetTurn() {
+    TimeTurning = TurnSeconds;
+}
+
+void TurnCounterController::NextTurn() {
+    TimeTurning = TurnSeconds;
+    StopAllRoutines();
+    ++CurrentTurn;
+    EventHandler::ExecuteEvent(EventID::m_next_turn);
+}
+
+engine::Routine TurnCounterController::CheckTurnRoutine() {
+    while (TimeTurning > 0.0f) {
+        co_await WaitForSecondCache::WAIT_TIME_ZERO_POINT_ONE;
+        TimeTurning -= kStepSeconds;
+    }
+    // NextTurn stops this very routine; nothing may follow it.
+    NextTurn();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "flow/CollectItem.h"
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+class BaseTargetController;
+class GridController;
+
+// One goal of the level on the gameplay screen: its icon and how many are still to collect. It
+// counts the collections itself, shown or hidden, and asks the tracker for a win after each.
+//
+// Subscribes as soon as it is made (removed when destroyed): "collect_target" and
+// "collect_grid". Not a frame later: a cell hit twice in one frame can pass through a new goal's
+// type (WET to DRY to NORMAL) in the very frame that goal's item is made, and that second
+// collection must count, or the level could never be won.
+class UIWinTargetItem : public engine::Component {
+public:
+    // The goal; Number may go below 0.
+    ::CollectItem CollectItem;
+    engine::ui::Text* txtNum = nullptr;
+    engine::ui::Image* imgIcon = nullptr;
+
+    // Takes the goal and shows its icon and number.
+    void Init(const ::CollectItem& Data);
+    void UpdateUI();
+    // The target's interface icon and/or the cell's gameplay picture, by the goal's type names.
+    void UpdateIcon();
+    // Writes Number when it is 0 or more; a negative number keeps the last one shown.
+    void UpdateNumber();
+    [[nodiscard]] bool IsComplete() const { return CollectItem.Number <= 0; }
+
+    // A target of this goal's kind was collected (or an enemy lost a level): one less, publishes
+    // "complete_one_target", then the win check. Other kinds change nothing.
+    void OnCollectItem(BaseTargetController* BaseTarget);
+    // A cell of this goal's type was cleaned or transformed: one less, publishes
+    // "complete_one_target_grid", then the win check.
+    void OnCollectItem(GridController* gridController);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void CheckWinOnScreen() const;
+};
