@@ -13,6 +13,7 @@
 #include "flow/Facade.h"
 #include "flow/GameEnums.h"
 #include "foundation/EnumUtil.h"
+#include "ui/FX_Target.h"
 
 namespace {
 // Several goals can be collected at once, each flying its own icon to the goal tracker.
@@ -31,8 +32,12 @@ void BuildGoalIcon(engine::GameObject& object, std::string_view spriteKey) {
     rect.Pivot = {0.5f, 0.5f};
     auto& picture = object.AddComponent<engine::ui::Image>();
     picture.PreserveAspect = true;
+    picture.RaycastTarget = false;
     // Templates are copied once the assets are installed; without them the icon is a plain quad.
     picture.SetSprite(InterfaceSprite(spriteKey));
+    auto& flight = object.AddComponent<FX_Target>();
+    flight.imgTarget = &picture;
+    flight.rect = &rect;
 }
 }  // namespace
 
