@@ -1,0 +1,44 @@
+#pragma once
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Objects to and from JSON values through their to_json / from_json, without letting the JSON
+// library's exceptions out: a failure logs one error line, "<source>: <reason>", and gives
+// nothing. Only the type the caller names is ever built.
+class JsonConvert {
+public:
+    // Parses JSON text.
+    [[nodiscard]] static std::optional<nlohmann::json> Parse(std::string_view text,
+                                                             std::string_view source);
+
+    template <class T>
+    [[nodiscard]] static std::optional<T> To(const nlohmann::json& value, std::string_view source) {
+        try {
+            return value.get<T>();
+        } catch (const std::exception& failure) {
+            Report(source, failure.what());
+            return std::nullopt;
+        }
+    }
+
+    template <class T>
+    [[nodiscard]] static std::optional<nlohmann::json> From(const T& object,
+                                                            std::string_view source) {
+        try {
+            return nlohmann::json(object);
+        } catch (const std::exception& failure) {
+            Report(source, failure.what());
+            return std::nullopt;
+        }
+    }
+
+    // Compact text (no spaces or line breaks). Nothing when a string is not valid UTF-8.
+    [[nodiscard]] static std::optional<std::string> Dump(const nlohmann::json& value,
+                                                         std::string_view source);
+
+    static void Report(std::string_view source, std::string_view reason);
+};
