@@ -161,7 +161,7 @@ void BuildGamePlay(engine::GameObject& root) {
     Label(meter, "txtCombo", "COMBO", 44, {0.0f, 0.5f}, {200.0f, 80.0f}, {115.0f, 0.0f},
           UiKit::Gold);
     for (int32_t step = 1; step <= UIComboZone::SpecialStep; ++step) {
-        const glm::vec2 at{235.0f + 92.0f * static_cast<float>(step - 1), 0.0f};
+        const glm::vec2 at{270.0f + 92.0f * static_cast<float>(step - 1), 0.0f};
         engine::GameObject& mark = Picture(meter, "UIComboItem" + std::to_string(step), "ComboMark",
                                            {0.0f, 0.5f}, {84.0f, 84.0f}, at)
                                        .GetGameObject();
