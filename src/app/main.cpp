@@ -2,7 +2,7 @@
 // root's frame rate until the window is closed. `--headless` runs with no devices for a number
 // of frames; `--screenshot` draws off-screen for a span of game time and writes the last frame
 // as a PNG file. `--level N` skips the home screen and plays level N (the profile's level number
-// is left as it is).
+// is left as it is). `--edit N` opens the map maker on level N instead (see app/EditorMode.h).
 
 #include <charconv>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/EditorMode.h"
 #include "content/FirstWorld.h"
 #include "engine/Log.h"
 #include "engine/LoggedHaptics.h"
@@ -52,6 +53,10 @@ struct Options {
     glm::ivec2 Size{540, 960};
     std::optional<std::filesystem::path> FontFile;
     std::optional<int> Level;
+    // The level editor: the level to open, and the board and summons of a new level.
+    std::optional<int> Edit;
+    std::optional<glm::ivec2> Board;
+    std::optional<int> Summons;
 };
 
 void PrintUsage() {
@@ -69,7 +74,14 @@ void PrintUsage() {
         "  --profile-dir DIR    where the player's profile is kept (default: XDG data folder)\n"
         "  --seed N             seed of the game's random draws (default: the clock)\n"
         "  --level N            start level N at once, past the home screen (the profile keeps "
-        "its level)");
+        "its level)\n"
+        "  --edit N             open the map maker on Levels/N.json of the data folder (a missing "
+        "file\n"
+        "                       starts a new level); SAVE writes the file, PLAY plays it, Escape "
+        "comes back\n"
+        "  --board WxH          board of a new level for --edit (default 8x8; --size is the "
+        "window)\n"
+        "  --summons K          summons of a new level for --edit (default 10)");
 }
 
 template <class T>
@@ -137,6 +149,30 @@ bool ParseValue(std::string_view arg, std::string_view value, Options& options) 
         options.Level = level;
         return true;
     }
+    if (arg == "--edit") {
+        int level = 0;
+        if (!ParseNumber(value, level) || level <= 0) {
+            return false;
+        }
+        options.Edit = level;
+        return true;
+    }
+    if (arg == "--board") {
+        glm::ivec2 board{0, 0};
+        if (!ParseSize(value, board)) {
+            return false;
+        }
+        options.Board = board;
+        return true;
+    }
+    if (arg == "--summons") {
+        int summons = 0;
+        if (!ParseNumber(value, summons) || summons < 0) {
+            return false;
+        }
+        options.Summons = summons;
+        return true;
+    }
     if (arg == "--font") {
         options.FontFile = std::filesystem::path(value);
         return true;
@@ -171,6 +207,14 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     }
     if (options.AfterSeconds && options.Mode != RunMode::SCREENSHOT) {
         std::fputs("slimewell: --after goes with --screenshot FILE\n", stderr);
+        return std::nullopt;
+    }
+    if ((options.Board || options.Summons) && !options.Edit) {
+        std::fputs("slimewell: --board and --summons go with --edit N\n", stderr);
+        return std::nullopt;
+    }
+    if (options.Edit && options.Level) {
+        std::fputs("slimewell: --edit and --level do not go together\n", stderr);
         return std::nullopt;
     }
     if (headless && options.Mode != RunMode::SCREENSHOT) {
@@ -306,7 +350,13 @@ int main(int argc, char** argv) {
     }
 
     const FirstWorld built = FirstWorld::Build(world);
-    if (options->Level && built.LevelManager != nullptr) {
+    if (options->Edit) {
+        if (!EditorMode::Start(world, *options->Edit, options->Board, options->Summons,
+                               FIXED_FRAME_SECONDS)) {
+            std::fputs("slimewell: the map maker could not open (see the log)\n", stderr);
+            return 1;
+        }
+    } else if (options->Level && built.LevelManager != nullptr) {
         StartLevel(world, *built.LevelManager, *options->Level);
     }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,8 +26,19 @@ struct TextEvent {
     std::string Text;  // UTF-8, for TEXT
 };
 
+// A key going down, named as the platform names keys: "Escape", "Return", "Space", "M", "F1".
+// Typing into a text field sends its keys both ways: as text events to the field and as key
+// events to whoever asks.
+struct KeyEvent {
+    std::string Name;
+};
+
 // Pointer events waiting for the next frame's input step. Devices (and tests) push; the touch
 // dispatcher takes them all at the start of the frame.
+//
+// Keys are kept per frame instead: the world's input step moves the keys pushed since the last
+// frame into the frame's set, which every part of the game can ask about during that frame
+// (and until the next frame's input step). A key pushed during a frame counts for the next one.
 class InputQueue {
 public:
     void Push(const PointerEvent& event) {
@@ -45,9 +59,44 @@ public:
     // Where the pointer was last seen (what a dragged object follows).
     [[nodiscard]] glm::vec2 LastPosition() const { return m_LastPosition; }
 
+    void PushKey(KeyEvent event) { m_PendingKeys.push_back(std::move(event)); }
+    // The input step: this frame's keys are the ones pushed since the last call.
+    void BeginFrame() {
+        m_FrameKeys.swap(m_PendingKeys);
+        m_PendingKeys.clear();
+    }
+    // Whether the key went down in this frame; names compare without regard to ASCII case.
+    [[nodiscard]] bool WasPressed(std::string_view name) const {
+        for (const KeyEvent& key : m_FrameKeys) {
+            if (SameKeyName(key.Name, name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // This frame's keys in the order they went down.
+    [[nodiscard]] const std::vector<KeyEvent>& FrameKeys() const { return m_FrameKeys; }
+
 private:
+    [[nodiscard]] static bool SameKeyName(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto lower = [](char c) {
+                return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            };
+            if (lower(a[i]) != lower(b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::vector<PointerEvent> m_Pending;
     std::vector<TextEvent> m_PendingText;
+    std::vector<KeyEvent> m_PendingKeys;
+    std::vector<KeyEvent> m_FrameKeys;
     glm::vec2 m_LastPosition{0.0f};
 };
 

@@ -212,6 +212,7 @@ void World::Step(float realDelta) {
     ++m_Time.FrameCount;
 
     const std::vector<IWorldSystem*> systems = m_Systems;
+    m_Input.BeginFrame();  // the keys of this frame, kept until the next one
     for (IWorldSystem* system : systems) {
         system->OnInput(*this);
     }

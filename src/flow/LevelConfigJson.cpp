@@ -1,9 +1,14 @@
 #include "flow/LevelConfigJson.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
-#include <fstream>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -223,6 +228,88 @@ Json ToJson(const LevelConfig& config) {
     return document;
 }
 
+// The text of the first error line logged while it lives whose text starts with `prefix`,
+// without the prefix: how a refused save learns what the loader found wrong.
+class FirstErrorAfter final : public engine::ILogSink {
+public:
+    explicit FirstErrorAfter(std::string prefix) : m_Prefix(std::move(prefix)) {
+        engine::Log::AddSink(this);
+    }
+    ~FirstErrorAfter() override { engine::Log::RemoveSink(this); }
+    FirstErrorAfter(const FirstErrorAfter&) = delete;
+    FirstErrorAfter& operator=(const FirstErrorAfter&) = delete;
+
+    void Write(const engine::LogEntry& entry) override {
+        if (m_Found || entry.Level != engine::LogLevel::ERROR ||
+            entry.Message.compare(0, m_Prefix.size(), m_Prefix) != 0) {
+            return;
+        }
+        m_Found = true;
+        m_Text = entry.Message.substr(m_Prefix.size());
+    }
+    [[nodiscard]] const std::string& Text() const { return m_Text; }
+
+private:
+    std::string m_Prefix;
+    std::string m_Text;
+    bool m_Found = false;
+};
+
+void Explain(std::string* whyNot, const std::string& reason) {
+    if (whyNot != nullptr) {
+        *whyNot = reason;
+    }
+}
+
+std::string SystemError(int number) {
+    return std::generic_category().message(number);
+}
+
+// Creates (or empties) `file`, writes all of `text` and forces it to the disk. Empty on success,
+// otherwise the reason. A symbolic link at `file` is refused rather than followed.
+std::string WriteDurably(const std::filesystem::path& file, std::string_view text) {
+    const std::string shown = file.filename().string();
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        return "could not create " + shown + ": " + SystemError(errno);
+    }
+    std::string reason;
+    std::size_t done = 0;
+    while (reason.empty() && done < text.size()) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            reason = "could not write " + shown + ": " + SystemError(wrote < 0 ? errno : EIO);
+        } else {
+            done += static_cast<std::size_t>(wrote);
+        }
+    }
+    if (reason.empty() && ::fsync(fd) != 0) {
+        reason = "could not flush " + shown + ": " + SystemError(errno);
+    }
+    if (::close(fd) != 0 && reason.empty()) {
+        reason = "could not close " + shown + ": " + SystemError(errno);
+    }
+    return reason;
+}
+
+// Makes the rename itself last through a power cut. Best effort: a folder that cannot be opened
+// for this still holds the new file.
+void SyncFolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        (void)::close(fd);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<LevelConfig> LevelConfigJson::LoadFile(const std::filesystem::path& path) {
@@ -247,13 +334,17 @@ std::string LevelConfigJson::ToText(const LevelConfig& config) {
     return ToJson(config).dump(2) + "\n";
 }
 
-bool LevelConfigJson::SaveFile(const std::filesystem::path& path, const LevelConfig& config) {
+bool LevelConfigJson::SaveFile(const std::filesystem::path& path, const LevelConfig& config,
+                               std::string* whyNot) {
     const std::string name = path.generic_string();
     const Json document = ToJson(config);
     {
         // Refuse what the loader would refuse: a stored level must always load back.
+        const std::string prefix = name + " (not saved): ";
+        FirstErrorAfter problem(prefix);
         JsonFieldReader reader(name + " (not saved)");
         if (ReadLevelConfig(reader, document) == nullptr) {
+            Explain(whyNot, problem.Text());
             return false;
         }
     }
@@ -261,26 +352,22 @@ bool LevelConfigJson::SaveFile(const std::filesystem::path& path, const LevelCon
 
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    std::error_code error;
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.close();
-            written = !out.fail();
-        }
-    }
-    if (written) {
+    std::string reason = WriteDurably(temporary, text);
+    if (reason.empty()) {
+        std::error_code error;
         std::filesystem::rename(temporary, path, error);
         if (!error) {
+            SyncFolderOf(path);
             return true;
         }
+        reason = "could not replace " + path.filename().string() + ": " + error.message();
     }
     // Only remove what is a stray temporary file of ours, never a directory in its way.
-    if (std::filesystem::is_regular_file(temporary, error)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error))) {
         std::filesystem::remove(temporary, error);
     }
     engine::Log::Error(name + ": could not be written");
+    Explain(whyNot, reason);
     return false;
 }

@@ -30,9 +30,13 @@ public:
     // Pretty-printed JSON of the level, ending with a newline.
     [[nodiscard]] static std::string ToText(const LevelConfig& config);
 
-    // Writes the level to `path` through a temporary file renamed over it, so a failed write
-    // leaves the old file as it was. A level that would not load back (for instance one whose
-    // WinTargetData is none) is not written. Either failure logs one error line naming the file
-    // and returns false.
-    static bool SaveFile(const std::filesystem::path& path, const LevelConfig& config);
+    // Writes the level to `path` through a temporary file next to it ("<path>.tmp"), forced to
+    // the disk and then renamed over it, so a failed write or a crash leaves the old file or the
+    // new one, never a mix. The temporary file is never written through a symbolic link. A level
+    // that would not load back (for instance one whose WinTargetData is none) is not written.
+    // Either failure logs one error line naming the file and returns false; `whyNot`, when
+    // given, then receives the reason in words ("could not create 5.json.tmp: Permission
+    // denied", "LevelData.WinTargetData: missing").
+    static bool SaveFile(const std::filesystem::path& path, const LevelConfig& config,
+                         std::string* whyNot = nullptr);
 };

@@ -114,6 +114,14 @@ bool WindowDevice::PollEvents(InputQueue& input) {
             outputSize = OutputSize();
             continue;
         }
+        // Every key going down is also a key event, before what it means to a text field;
+        // a held key's auto-repeat is not a new press.
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            const char* name = SDL_GetKeyName(event.key.keysym.sym);
+            if (name != nullptr && name[0] != '\0') {
+                input.PushKey({name});
+            }
+        }
         if (event.type == SDL_TEXTINPUT) {
             input.PushText({TextEvent::Kind::TEXT, event.text.text});
             continue;

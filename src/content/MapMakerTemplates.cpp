@@ -1,0 +1,204 @@
+#include "content/MapMakerTemplates.h"
+
+#include <string>
+
+#include "content/ArtLookup.h"
+#include "content/UiKit.h"
+#include "editor/DrawItem.h"
+#include "editor/DrawMapTool.h"
+#include "editor/LevelEditor.h"
+#include "editor/MapMakerGrid.h"
+#include "editor/MapMakerPointer.h"
+#include "editor/pfb_MapMaker.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "flow/Facade.h"
+#include "ui/AssetsManager.h"
+
+using UiKit::Backdrop;
+using UiKit::Label;
+using UiKit::MakeButton;
+using UiKit::Picture;
+
+namespace {
+
+constexpr const char* kBrushTemplate = "MapMakerDrawItem";
+constexpr const char* kCellTemplate = "MapMakerGrid";
+
+// Above every screen of the game, the tutorial overlay included.
+constexpr int kMapMakerOrder = 40;
+
+constexpr glm::vec2 kBoardSize{1040.0f, 1040.0f};
+constexpr float kBoardMargin = 24.0f;
+constexpr glm::vec2 kBrushSize{250.0f, 150.0f};
+constexpr glm::vec2 kToolButtonSize{196.0f, 120.0f};
+constexpr float kToolButtonStep = 212.0f;
+
+constexpr glm::vec4 kLevelFieldBack{0.05f, 0.06f, 0.12f, 0.62f};
+constexpr glm::vec4 kMarkerTint{1.0f, 1.0f, 1.0f, 0.85f};
+
+// A rectangle spanning the part of its parent between two anchor points (fractions of the
+// parent, from its top-left corner), so it grows with whatever size the parent is given.
+engine::GameObject& Span(engine::GameObject& parent, std::string name, glm::vec2 anchorMin,
+                         glm::vec2 anchorMax) {
+    engine::GameObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
+    auto& rect = object.AddComponent<engine::ui::RectTransform>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SizeDelta = {0.0f, 0.0f};
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return object;
+}
+
+// One brush: a button with the brush's picture above its name. The palette's layout sizes it.
+void BuildBrush(engine::GameObject& root) {
+    root.AddComponent<engine::ui::RectTransform>().SizeDelta = kBrushSize;
+    auto& face = root.AddComponent<engine::ui::Image>();
+    face.SetSprite(InterfaceSprite("Button"));
+    auto& button = root.AddComponent<engine::ui::Button>();
+    button.SetTargetGraphic(&face);
+
+    auto& item = root.AddComponent<DrawItem>();
+    item.btnOnclick = &button;
+    item.icon = &Picture(root, "icon", "", {0.5f, 0.0f}, {88.0f, 88.0f}, {0.0f, 56.0f});
+    item.icon->PreserveAspect = true;
+    item.icon->RaycastTarget = false;
+    item.txtName =
+        &Label(root, "txtName", "", 26, {0.5f, 1.0f}, {240.0f, 40.0f}, {0.0f, -36.0f}, UiKit::Ink);
+}
+
+// One cell button: the cell picture filling it, the target picture over it, and the target's
+// level in a small field in its lower right corner. The board's layout sizes it.
+void BuildCell(engine::GameObject& root) {
+    root.AddComponent<engine::ui::RectTransform>();
+    // The board is drawn upside down so that row 1 lies at the bottom, as the game's camera
+    // shows it; each cell turns its own contents the right way up again.
+    root.transform.LocalScale = {1.0f, -1.0f, 1.0f};
+    auto& tile = root.AddComponent<engine::ui::Image>();
+    auto& button = root.AddComponent<engine::ui::Button>();
+    button.SetTargetGraphic(&tile);
+
+    auto& cell = root.AddComponent<MapMakerGrid>();
+    cell.imgGrid = &tile;
+    cell.btnOnClick = &button;
+
+    engine::GameObject& target = Span(root, "imgTarget", {0.1f, 0.06f}, {0.9f, 0.86f});
+    cell.imgTarget = &target.AddComponent<engine::ui::Image>();
+    cell.imgTarget->PreserveAspect = true;
+    cell.imgTarget->RaycastTarget = false;
+    target.SetActive(false);
+
+    engine::GameObject& field = Span(root, "LevelField", {0.56f, 0.64f}, {0.98f, 0.98f});
+    field.AddComponent<engine::ui::Image>().Color = kLevelFieldBack;
+    auto& input = field.AddComponent<engine::ui::TextField>();
+    input.CharacterLimit = 3;
+    engine::GameObject& digits = Span(field, "Text", {0.0f, 0.0f}, {1.0f, 1.0f});
+    auto& text = digits.AddComponent<engine::ui::Text>();
+    text.FontSize = 28;
+    text.HorizontalAlign = engine::ui::HorizontalAlignment::CENTER;
+    text.VerticalAlign = engine::ui::VerticalAlignment::MIDDLE;
+    text.Color = UiKit::White;
+    text.RaycastTarget = false;
+    input.TextComponent = &text;
+    cell.LevelField = &input;
+}
+
+void BuildMapMaker(engine::GameObject& root) {
+    UiKit::MakeScreen(root, kMapMakerOrder);
+    auto& mapMaker = root.AddComponent<pfb_MapMaker>();
+    auto& editor = root.AddComponent<LevelEditor>();
+    engine::Resources& resources = root.GetWorld().GetResources();
+    mapMaker.DrawItemPref = resources.FindPrefab(kBrushTemplate);
+    mapMaker.MapMakerGridPref = resources.FindPrefab(kCellTemplate);
+    if (const Facade* facade = Facade::Existing(); facade != nullptr && facade->AssetsManager) {
+        mapMaker.SourceUI = facade->AssetsManager->SourceUI;
+        mapMaker.SourceGameplay = facade->AssetsManager->SourceGameplay;
+    }
+
+    // Opaque: the world behind stays out of sight while a level is drawn.
+    Backdrop(root, "Background", "Backdrop");
+    UiKit::ShadowedLabel(root, "Header", "MAP MAKER", 44, {0.5f, 0.0f}, {1000.0f, 60.0f},
+                         {0.0f, 50.0f}, UiKit::Orange);
+    editor.txtTitle = &Label(root, "txtTitle", "", 48, {0.5f, 0.0f}, {1040.0f, 70.0f},
+                             {0.0f, 112.0f}, UiKit::Ink);
+    Label(root, "Hint", "Pick a brush, then tap or drag over the cells. The box sets the level.",
+          28, {0.5f, 0.0f}, {1060.0f, 44.0f}, {0.0f, 172.0f}, UiKit::Ink);
+
+    // The board: its panel is the touch surface, the cells lie on it.
+    auto& boardPanel = Picture(root, "DrawMapTool", "Panel", {0.5f, 0.0f}, kBoardSize,
+                               {0.0f, 220.0f + kBoardSize.y * 0.5f});
+    engine::GameObject& board = boardPanel.GetGameObject();
+    auto& tool = board.AddComponent<DrawMapTool>();
+    mapMaker.DrawMapTool = &tool;
+    engine::GameObject& cells = UiKit::Fill(board, "MapParent", kBoardMargin);
+    cells.transform.LocalScale = {1.0f, -1.0f, 1.0f};  // row 1 at the bottom (see BuildCell)
+    auto& cellLayout = cells.AddComponent<engine::ui::GridLayoutGroup>();
+    cellLayout.Constraint = engine::ui::GridLayoutGroup::ConstraintType::FIXED_ROW_COUNT;
+    cellLayout.StartAxis = engine::ui::GridLayoutGroup::Axis::HORIZONTAL;
+    cellLayout.ChildAlignment = engine::ui::LayoutAlignment::MIDDLE_CENTER;
+    cellLayout.Spacing = {6.0f, 6.0f};
+    mapMaker.MapParent = &cells;
+    mapMaker.GridLayoutGroup = &cellLayout;
+
+    // The palette: the target brushes on the first row, the cell brushes on the second.
+    engine::GameObject& palette =
+        UiKit::Node(root, "Content", {0.5f, 0.0f}, {1040.0f, 320.0f}, {0.0f, 1440.0f});
+    auto& paletteLayout = palette.AddComponent<engine::ui::GridLayoutGroup>();
+    paletteLayout.Constraint = engine::ui::GridLayoutGroup::ConstraintType::FIXED_COLUMN_COUNT;
+    paletteLayout.ConstraintCount = 4;
+    paletteLayout.CellSize = kBrushSize;
+    paletteLayout.Spacing = {10.0f, 14.0f};
+    paletteLayout.ChildAlignment = engine::ui::LayoutAlignment::MIDDLE_CENTER;
+    mapMaker.Content = &palette;
+
+    editor.txtBrush = &Label(root, "txtBrush", "Brush: ERASER", 38, {0.5f, 0.0f}, {1000.0f, 56.0f},
+                             {0.0f, 1632.0f}, UiKit::Ink);
+
+    struct Tool {
+        const char* Name;
+        const char* Sprite;
+        const char* Caption;
+        engine::ui::Button** Field;
+    };
+    const Tool tools[] = {
+        {"btnDelete", "ButtonRed", "ERASE", &mapMaker.btnDelete},
+        {"btnResetMap", "ButtonBlue", "RESET", &mapMaker.btnResetMap},
+        {"btnLoadMap", "ButtonBlue", "LOAD", &mapMaker.btnLoadMap},
+        {"btnSave", "ButtonGreen", "SAVE", &mapMaker.btnSave},
+        {"btnPlay", "ButtonGreen", "PLAY", &editor.btnPlay},
+    };
+    float x = -kToolButtonStep * 2.0f;
+    for (const Tool& entry : tools) {
+        *entry.Field = &MakeButton(root, entry.Name, entry.Sprite, entry.Caption, {0.5f, 0.0f},
+                                   kToolButtonSize, {x, 1736.0f});
+        x += kToolButtonStep;
+    }
+
+    editor.txtStatus = &Label(root, "txtStatus", "", 30, {0.5f, 0.0f}, {1060.0f, 50.0f},
+                              {0.0f, 1852.0f}, UiKit::Ink);
+
+    // The marker, last so that it is drawn over everything; it never catches touches itself.
+    auto& marker =
+        Picture(root, "Pointer", "", {0.0f, 0.0f}, {96.0f, 96.0f}, {0.0f, 0.0f}, kMarkerTint);
+    marker.RaycastTarget = false;
+    marker.PreserveAspect = true;
+    auto& pointer = marker.GetGameObject().AddComponent<MapMakerPointer>();
+    pointer.imgPointer = &marker;
+    tool.MapMakerPointer = &pointer;
+    tool.Pointer = &marker.GetGameObject();
+    marker.GetGameObject().SetActive(false);
+}
+
+}  // namespace
+
+void RegisterMapMakerTemplates(engine::World& world) {
+    engine::Resources& resources = world.GetResources();
+    resources.RegisterPrefab(kBrushTemplate, BuildBrush);
+    resources.RegisterPrefab(kCellTemplate, BuildCell);
+    resources.RegisterPrefab(std::string(LevelEditor::TemplateName), BuildMapMaker);
+}

@@ -1,0 +1,218 @@
+#include "editor/LevelEditor.h"
+
+#include <system_error>
+#include <utility>
+
+#include "editor/DrawItem.h"
+#include "editor/MapMakerPointer.h"
+#include "editor/pfb_MapMaker.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "flow/GameEnums.h"
+#include "flow/GameManager.h"
+#include "flow/LevelConfigJson.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
+
+namespace {
+bool InBoardRange(int size) {
+    return size >= 1 && size <= LevelConfigJson::MaxBoardSize;
+}
+
+// The reason the settings cannot open a level; empty when they can.
+std::string SettingsProblem(const LevelEditorSettings& settings) {
+    if (settings.Level < 1) {
+        return "the level number " + std::to_string(settings.Level) + " is not a positive number";
+    }
+    if (!InBoardRange(settings.NewWidth) || !InBoardRange(settings.NewHeight)) {
+        return "a new board of " + std::to_string(settings.NewWidth) + " x " +
+               std::to_string(settings.NewHeight) + " is outside 1.." +
+               std::to_string(LevelConfigJson::MaxBoardSize) + " each way";
+    }
+    if (settings.NewSummons < 0) {
+        return "the summons " + std::to_string(settings.NewSummons) + " are negative";
+    }
+    return {};
+}
+
+std::unique_ptr<LevelConfig> NewLevel(const LevelEditorSettings& settings) {
+    auto config = std::make_unique<LevelConfig>();
+    config->LevelData.Level = settings.Level;
+    config->LevelData.Width = settings.NewWidth;
+    config->LevelData.Height = settings.NewHeight;
+    config->LevelData.CreateNumber = settings.NewSummons;
+    return config;
+}
+}  // namespace
+
+LevelEditor* LevelEditor::Open(engine::World& world, const LevelEditorSettings& settings) {
+    if (const std::string problem = SettingsProblem(settings); !problem.empty()) {
+        engine::Log::Error("The map maker cannot open: " + problem);
+        return nullptr;
+    }
+    if (pfb_MapMaker::Existing() != nullptr) {
+        engine::Log::Error("The map maker cannot open: it is open already");
+        return nullptr;
+    }
+    const std::string fileName = "Levels/" + std::to_string(settings.Level) + ".json";
+    const auto filePath = world.GetResources().DataPath(fileName);
+    if (!filePath) {
+        engine::Log::Error("The map maker cannot open: no data folder holds " + fileName);
+        return nullptr;
+    }
+    const engine::Prefab* screen = world.GetResources().FindPrefab(TemplateName);
+    if (screen == nullptr) {
+        engine::Log::Error("The map maker cannot open: its screen template \"" +
+                           std::string(TemplateName) + "\" is missing");
+        return nullptr;
+    }
+
+    std::error_code error;
+    const bool fileExists = std::filesystem::exists(*filePath, error);
+    std::unique_ptr<LevelConfig> level =
+        fileExists ? LevelConfigJson::LoadFile(*filePath) : nullptr;
+    std::string status;
+    const bool fromFile = level != nullptr;
+    if (fromFile) {
+        status = "Editing " + fileName;
+    } else if (fileExists) {
+        // The loader has logged what is wrong with it.
+        level = NewLevel(settings);
+        status = fileName + " could not be read (see the log): a save replaces it";
+    } else {
+        level = NewLevel(settings);
+        status = "New level: " + fileName + " is written on the first save";
+    }
+
+    engine::GameObject& copy = world.Instantiate(*screen);
+    auto* editor = copy.GetComponent<LevelEditor>();
+    auto* mapMaker = copy.GetComponent<pfb_MapMaker>();
+    if (editor == nullptr || mapMaker == nullptr) {
+        engine::Log::Error("The map maker cannot open: its screen template lacks the editor");
+        world.Destroy(copy);
+        return nullptr;
+    }
+    editor->m_Level = std::move(level);
+    editor->m_MapMaker = mapMaker;
+    editor->m_LevelNumber = settings.Level;
+    editor->m_FileName = fileName;
+    editor->m_FilePath = *filePath;
+    editor->m_ShowStoredLayout = fromFile;
+    mapMaker->LevelConfig = editor->m_Level.get();
+    mapMaker->Saved.AddListener([editor] { editor->WriteLevelFile(); });
+    if (editor->btnPlay != nullptr) {
+        editor->btnPlay->OnClick.AddListener([editor] { editor->Play(); });
+    }
+    if (UIManager* screens = UIManager::Existing()) {
+        screens->DeactivateAllPopup();
+    }
+    editor->ShowTitle();
+    editor->SetStatus(status);
+    return editor;
+}
+
+bool LevelEditor::WriteLevelFile() {
+    std::string reason;
+    std::error_code error;
+    const std::filesystem::path folder = m_FilePath.parent_path();
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directory(folder, error);
+        if (error) {
+            reason = "could not make the folder Levels: " + error.message();
+        }
+    }
+    m_LastWriteSucceeded =
+        reason.empty() && LevelConfigJson::SaveFile(m_FilePath, *m_Level, &reason);
+    SetStatus(m_LastWriteSucceeded ? "Saved " + m_FileName
+                                   : "Could not save " + m_FileName + ": " + reason);
+    return m_LastWriteSucceeded;
+}
+
+void LevelEditor::Play() {
+    if (m_Playing) {
+        return;
+    }
+    GameManager* levelManager = GameManager::Existing();
+    UIManager* screens = UIManager::Existing();
+    if (levelManager == nullptr || screens == nullptr || screens->pfb_GamePlay == nullptr) {
+        SetStatus("Cannot play here: the game's level manager or gameplay screen is missing");
+        return;
+    }
+    m_LastWriteSucceeded = false;
+    m_MapMaker->OnSave();  // writes the file through Saved
+    if (!m_LastWriteSucceeded) {
+        return;  // the status line says why
+    }
+    ShowEditor(false);
+    levelManager->LevelOverride = m_LevelNumber;
+    levelManager->SetGAME_STATE(GAME_STATE::START);
+    screens->pfb_GamePlay->ActiveNormalPopup(true);
+    m_Playing = true;
+    engine::Log::Info("Playing " + m_FileName + " from the map maker; Escape comes back");
+}
+
+void LevelEditor::BackToEditor() {
+    if (!m_Playing) {
+        return;
+    }
+    m_Playing = false;
+    if (GameManager* levelManager = GameManager::Existing()) {
+        levelManager->SetGAME_STATE(GAME_STATE::END);
+    }
+    EventHandler::ExecuteEvent(EventID::m_despawn);
+    if (UIManager* screens = UIManager::Existing()) {
+        screens->DeactivateAllPopup();
+    }
+    ShowEditor(true);
+    SetStatus("Back from playing " + m_FileName);
+}
+
+void LevelEditor::Update() {
+    if (!m_LayoutShown && m_MapMaker != nullptr && !m_MapMaker->ListMapMakerGrid.empty()) {
+        m_LayoutShown = true;
+        if (m_ShowStoredLayout) {
+            m_MapMaker->OnLoadMap();
+        }
+    }
+    if (txtBrush != nullptr && m_MapMaker != nullptr) {
+        const MapMakerPointer* pointer = m_MapMaker->GetPointer();
+        const DrawItem* brush = pointer != nullptr ? pointer->CurrentDrawItem : nullptr;
+        txtBrush->SetText("Brush: " +
+                          (brush != nullptr ? std::string(brush->Name()) : std::string("ERASER")));
+    }
+    if (m_Playing && GetWorld().GetInput().WasPressed("Escape")) {
+        BackToEditor();
+    }
+}
+
+void LevelEditor::SetStatus(std::string line) {
+    m_Status = std::move(line);
+    engine::Log::Info("Map maker: " + m_Status);
+    if (txtStatus != nullptr) {
+        txtStatus->SetText(m_Status);
+    }
+}
+
+void LevelEditor::ShowEditor(bool shown) {
+    if (auto* group = GetGameObject().GetComponent<engine::ui::CanvasGroup>()) {
+        group->Alpha = shown ? 1.0f : 0.0f;
+        group->BlocksRaycasts = shown;
+        group->Interactable = shown;
+    }
+}
+
+void LevelEditor::ShowTitle() {
+    if (txtTitle == nullptr || m_Level == nullptr) {
+        return;
+    }
+    const LevelData& level = m_Level->LevelData;
+    txtTitle->SetText("Level " + std::to_string(m_LevelNumber) + "   " +
+                      std::to_string(level.Width) + " x " + std::to_string(level.Height) + "   " +
+                      std::to_string(level.CreateNumber) + " summons");
+}
