@@ -45,6 +45,7 @@ void ResetTables() {
     // Swap first, destroy after: the bus is already empty if a wrapper's destructor uses it.
     EventTables discarded;
     std::swap(Tables(), discarded);
+    EventHandler::SetPublicationObserver(nullptr);
 }
 
 std::shared_ptr<EventHandler::ActionList> Find(const EventTable& table,
@@ -104,6 +105,12 @@ void EventHandler::RegisterEvent(const void* obj, std::string_view eventName,
     EventTable table;
     Append(table, eventName, std::move(invokableAction));
     owners.emplace(obj, std::move(table));
+}
+
+void EventHandler::SetPublicationObserver(IPublicationObserver* observer) {
+    // Makes sure the world's reset is registered, so an observer never outlives its world.
+    static_cast<void>(Tables());
+    s_PublicationObserver = observer;
 }
 
 std::shared_ptr<const EventHandler::ActionList> EventHandler::GetActionList(

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
@@ -12,6 +13,23 @@
 
 #include "engine/Delegate.h"
 #include "foundation/InvokableAction.h"
+
+// One argument of a publication as an observer sees it: the argument's type (references and
+// top-level const removed, as typeid reports it) and where its value lives. Both stay valid only
+// while OnPublish runs.
+struct PublishedArg {
+    const std::type_info* Type = nullptr;
+    const void* Value = nullptr;
+};
+
+// Hears every publication of the global table (traces, tools). Not owned by the bus.
+class IPublicationObserver {
+public:
+    virtual ~IPublicationObserver() = default;
+    // Called once per publication, before any handler runs, whether or not the name has
+    // handlers. Must not subscribe, unsubscribe or publish.
+    virtual void OnPublish(std::string_view name, std::span<const PublishedArg> args) = 0;
+};
 
 // The game's event bus. Components do not call each other for game events: they subscribe a
 // handler under a name from `EventID` and publish that name with its arguments; every handler
@@ -68,6 +86,13 @@ public:
     template <typename... Args>
     static void UnregisterEvent(std::string_view eventName, Action<Args...> action);
 
+    // The observer of the global table's publications; null removes it. Emptying the bus with
+    // the world removes it too.
+    static void SetPublicationObserver(IPublicationObserver* observer);
+    [[nodiscard]] static IPublicationObserver* GetPublicationObserver() {
+        return s_PublicationObserver;
+    }
+
     // --- Per-owner table: the same, addressed to `obj` ---
 
     template <typename... Args>
@@ -113,6 +138,13 @@ public:
                                      const ActionList& actionList);
 
 private:
+    // Read on every global publication, so it sits here rather than behind the table lookup.
+    static inline IPublicationObserver* s_PublicationObserver = nullptr;
+
+    template <typename... Args>
+    static void Notify(IPublicationObserver& observer, std::string_view eventName,
+                       const Args&... args);
+
     // Arguments are copied to every handler of a publication, so none may be an rvalue reference.
     template <typename... Args>
     static constexpr bool kGlobalSignature = sizeof...(Args) <= kMaxGlobalArguments &&
@@ -160,8 +192,22 @@ void EventHandler::ExecuteEvent(std::string_view eventName, std::type_identity_t
     static_assert(
         kGlobalSignature<Args...>,
         "the global table takes handlers of at most 7 arguments, none an rvalue reference");
+    if (IPublicationObserver* observer = s_PublicationObserver) {
+        Notify<Args...>(*observer, eventName, args...);
+    }
     if (const std::shared_ptr<const ActionList> list = FindList(eventName)) {
         Publish<Args...>(*list, eventName, args...);
+    }
+}
+
+template <typename... Args>
+void EventHandler::Notify(IPublicationObserver& observer, std::string_view eventName,
+                          const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        observer.OnPublish(eventName, {});
+    } else {
+        const PublishedArg published[] = {PublishedArg{&typeid(Args), &args}...};
+        observer.OnPublish(eventName, published);
     }
 }
 
