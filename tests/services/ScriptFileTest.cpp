@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flow/ScratchDirectory.h"
+#include "services/ScriptFile.h"
+
+namespace {
+
+TEST(ScriptFileTest, ReadsEveryActionWithItsArguments) {
+    const ScriptFile script = ScriptFile::Parse(
+        "# a whole run\n"
+        "\n"
+        "0 press btnStart   # from the home screen\n"
+        "0.5 tap-well\n"
+        "  1\ttap-cell 2 3\r\n"
+        "1 drag 1 2 3 4\n"
+        ".75e0 dump\n"  // not a plain decimal: left out
+        "2.25 drag-to-bin 4 1\n"
+        "3 press PopupWin/btnHome\n"
+        "3 tap-screen 540 960.5\n"
+        "4 key Escape\n"
+        "4 dump\n"
+        "10 quit",
+        "run.txt");
+    ASSERT_EQ(
+        script.Errors(),
+        (std::vector<std::string>{"run.txt:7: time '.75e0' is not a decimal number of seconds"}));
+
+    struct Expected {
+        double Time;
+        ScriptVerb Verb;
+        int Line;
+        glm::ivec2 Cell;
+        glm::ivec2 ToCell;
+        glm::vec2 Point;
+        std::string Name;
+    };
+    const glm::ivec2 none{0, 0};
+    const glm::vec2 nowhere{0.0f, 0.0f};
+    const Expected expected[] = {
+        {0.0, ScriptVerb::PRESS, 3, none, none, nowhere, "btnStart"},
+        {0.5, ScriptVerb::TAP_WELL, 4, none, none, nowhere, ""},
+        {1.0, ScriptVerb::TAP_CELL, 5, {2, 3}, none, nowhere, ""},
+        {1.0, ScriptVerb::DRAG, 6, {1, 2}, {3, 4}, nowhere, ""},
+        {2.25, ScriptVerb::DRAG_TO_BIN, 8, {4, 1}, none, nowhere, ""},
+        {3.0, ScriptVerb::PRESS, 9, none, none, nowhere, "PopupWin/btnHome"},
+        {3.0, ScriptVerb::TAP_SCREEN, 10, none, none, {540.0f, 960.5f}, ""},
+        {4.0, ScriptVerb::KEY, 11, none, none, nowhere, "Escape"},
+        {4.0, ScriptVerb::DUMP, 12, none, none, nowhere, ""},
+        {10.0, ScriptVerb::QUIT, 13, none, none, nowhere, ""},
+    };
+    ASSERT_EQ(script.Actions().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const ScriptAction& action = script.Actions()[i];
+        const Expected& want = expected[i];
+        SCOPED_TRACE("line " + std::to_string(want.Line));
+        EXPECT_DOUBLE_EQ(action.Time, want.Time);
+        EXPECT_EQ(action.Verb, want.Verb);
+        EXPECT_EQ(action.Line, want.Line);
+        EXPECT_EQ(action.Cell, want.Cell);
+        EXPECT_EQ(action.ToCell, want.ToCell);
+        EXPECT_EQ(action.Point, want.Point);
+        EXPECT_EQ(action.Name, want.Name);
+        EXPECT_EQ(script.Where(action), "run.txt:" + std::to_string(want.Line));
+    }
+}
+
+TEST(ScriptFileTest, NamesTheLineAndReasonOfEveryBadLine) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"unknown action", "1 jump", "run.txt:1: unknown action 'jump'"},
+        {"action names are exact", "1 Tap-Well", "run.txt:1: unknown action 'Tap-Well'"},
+        {"time going back", "0 dump\n\n2 dump\n1.5 dump",
+         "run.txt:4: time 1.5 is earlier than the previous line's 2"},
+        {"time as written", "0.50 dump\n0.25 dump",
+         "run.txt:2: time 0.25 is earlier than the previous line's 0.50"},
+        {"negative time", "-1 dump", "run.txt:1: time -1 is negative"},
+        {"time is a word", "soon dump",
+         "run.txt:1: time 'soon' is not a decimal number of seconds"},
+        {"infinite time", "inf dump", "run.txt:1: time 'inf' is not a decimal number of seconds"},
+        {"not a number", "nan dump", "run.txt:1: time 'nan' is not a decimal number of seconds"},
+        {"time too large to hold", std::string(400, '9') + " dump",
+         "run.txt:1: time " + std::string(400, '9') + " is not finite"},
+        {"time alone", "# header\n3", "run.txt:2: time 3 has no action"},
+        {"missing cell", "1 tap-cell 2", "run.txt:1: tap-cell needs X Z"},
+        {"extra cell number", "1 tap-cell 2 3 4", "run.txt:1: tap-cell needs X Z"},
+        {"zero is no cell", "1 tap-cell 0 3",
+         "run.txt:1: tap-cell X '0' is not a positive integer"},
+        {"negative cell", "1 tap-cell 2 -3",
+         "run.txt:1: tap-cell Z '-3' is not a positive integer"},
+        {"fraction of a cell", "1 drag 1 1 2 1.5",
+         "run.txt:1: drag Z2 '1.5' is not a positive integer"},
+        {"short drag", "1 drag 1 1 2", "run.txt:1: drag needs X1 Z1 X2 Z2"},
+        {"bin drag", "1 drag-to-bin x 1", "run.txt:1: drag-to-bin X 'x' is not a positive integer"},
+        {"press without a name", "1 press", "run.txt:1: press needs NAME"},
+        {"empty path part", "1 press PopupWin//btnHome",
+         "run.txt:1: press PopupWin//btnHome: a part of the path is empty"},
+        {"tap-screen word", "1 tap-screen 10 top", "run.txt:1: tap-screen Y 'top' is not a number"},
+        {"tap-screen short", "1 tap-screen 10", "run.txt:1: tap-screen needs X Y"},
+        {"key without a name", "1 key", "run.txt:1: key needs NAME"},
+        {"quit with words", "1 quit now", "run.txt:1: quit takes no arguments"},
+        {"comment cuts the arguments", "1 tap-cell 2 # 3", "run.txt:1: tap-cell needs X Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScriptFile script = ScriptFile::Parse(c.Text, "run.txt");
+        EXPECT_FALSE(script.Ok());
+        EXPECT_EQ(script.Errors(), (std::vector<std::string>{c.Error}));
+        EXPECT_EQ(script.FirstError(), c.Error);
+    }
+}
+
+TEST(ScriptFileTest, BadLinesAreLeftOutAndTheRestIsStillRead) {
+    const ScriptFile script = ScriptFile::Parse(
+        "1 dump\n"
+        "0.5 dump\n"    // earlier than 1: left out, and not the time later lines compare with
+        "0.75 jump\n"   // earlier as well, reported for its time first
+        "1 tap-cell\n"  // left out
+        "1 quit\n",
+        "run.txt");
+    EXPECT_EQ(script.Errors(), (std::vector<std::string>{
+                                   "run.txt:2: time 0.5 is earlier than the previous line's 1",
+                                   "run.txt:3: time 0.75 is earlier than the previous line's 1",
+                                   "run.txt:4: tap-cell needs X Z",
+                               }));
+    ASSERT_EQ(script.Actions().size(), 2u);
+    EXPECT_EQ(script.Actions()[0].Line, 1);
+    EXPECT_EQ(script.Actions()[1].Line, 5);
+    EXPECT_EQ(script.Actions()[1].Verb, ScriptVerb::QUIT);
+}
+
+TEST(ScriptFileTest, EmptyAndCommentOnlyScriptsHaveNoActionsAndNoErrors) {
+    for (const char* text : {"", "\n\n", "# nothing to do\n   # still nothing\n"}) {
+        SCOPED_TRACE(text);
+        const ScriptFile script = ScriptFile::Parse(text, "run.txt");
+        EXPECT_TRUE(script.Ok());
+        EXPECT_TRUE(script.Actions().empty());
+        EXPECT_EQ(script.FirstError(), "");
+    }
+}
+
+TEST(ScriptFileTest, LoadsAFileAndNamesItInMessages) {
+    ScratchDirectory folder;
+    const std::filesystem::path path = folder.Path() / "run.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0 press btnStart\n1 jump\n";
+    }
+    const ScriptFile script = ScriptFile::Load(path);
+    EXPECT_EQ(script.FileName(), path.string());
+    ASSERT_EQ(script.Actions().size(), 1u);
+    EXPECT_EQ(script.Actions()[0].Name, "btnStart");
+    EXPECT_EQ(script.Errors(),
+              (std::vector<std::string>{path.string() + ":2: unknown action 'jump'"}));
+}
+
+TEST(ScriptFileTest, MissingFileIsOneError) {
+    ScratchDirectory folder;
+    const std::filesystem::path path = folder.Path() / "missing.txt";
+    const ScriptFile script = ScriptFile::Load(path);
+    EXPECT_TRUE(script.Actions().empty());
+    EXPECT_EQ(script.Errors(),
+              (std::vector<std::string>{path.string() + ": cannot open the file"}));
+}
+
+}  // namespace
