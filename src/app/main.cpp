@@ -1,11 +1,12 @@
 // The Slimewell desktop game. By default it opens a window on the home screen and runs at the
-// root's frame rate until the window is closed. `--headless` runs with no devices for a number
-// of frames; `--screenshot` draws off-screen for a span of game time and writes the last frame
-// as a PNG file. `--level N` skips the home screen and plays level N (the profile's level number
-// is left as it is). `--edit N` opens the map maker on level N instead (see app/EditorMode.h).
+// root's frame rate until the window is closed. `--headless` runs with no devices in fixed
+// frames, driven by a `--script` of timed touches and watched through a `--trace` of JSON lines,
+// until `--until`, the script's end or its quit; `--screenshot` draws off-screen for a span of
+// game time and writes the last frame as a PNG file. `--level N` makes N the profile's level and
+// plays it at once; `--edit N` opens the map maker on level N instead (see app/EditorMode.h).
+// Exit codes: 0 when the run ended as asked, 2 for a bad command line or script, 1 otherwise.
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,11 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
 #include "app/EditorMode.h"
 #include "content/FirstWorld.h"
 #include "engine/Log.h"
 #include "engine/LoggedHaptics.h"
 #include "engine/PlayerDataFolder.h"
+#include "engine/RecordingAudio.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
@@ -27,9 +30,16 @@
 #include "engine/sdl/Png.h"
 #include "engine/sdl/TtfTextRasterizer.h"
 #include "engine/sdl/WindowDevice.h"
+#include "flow/Facade.h"
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
+#include "meta/PlayerData.h"
+#include "meta/SysTime.h"
 #include "meta/pfb_Home.h"
+#include "services/RunClock.h"
+#include "services/ScriptFile.h"
+#include "services/ScriptRunner.h"
+#include "services/TraceWriter.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 
@@ -38,192 +48,15 @@ namespace {
 // Real seconds a frame lasts when nothing measures it: headless runs are a pure function of
 // their seed and input.
 constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
+// Frames of a headless run that nothing else ends.
+constexpr long DEFAULT_HEADLESS_FRAMES = 120;
 
-enum class RunMode { WINDOW, HEADLESS, SCREENSHOT };
+// Exit codes: the run ended as asked, something went wrong, the command line or script is bad.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_INPUT = 2;
 
-struct Options {
-    RunMode Mode = RunMode::WINDOW;
-    std::filesystem::path DataDir = SLIMEWELL_DATA_DIR;
-    std::optional<std::filesystem::path> ProfileDir;
-    std::optional<long> Frames;
-    uint64_t Seed = 0;
-    bool SeedGiven = false;
-    std::filesystem::path ScreenshotFile;
-    std::optional<double> AfterSeconds;
-    glm::ivec2 Size{540, 960};
-    std::optional<std::filesystem::path> FontFile;
-    std::optional<int> Level;
-    // The level editor: the level to open, and the board and summons of a new level.
-    std::optional<int> Edit;
-    std::optional<glm::ivec2> Board;
-    std::optional<int> Summons;
-};
-
-void PrintUsage() {
-    std::puts(
-        "usage: slimewell [options]\n"
-        "  (no mode)            open the game's window\n"
-        "  --headless           run with no window, sound or font for --frames frames\n"
-        "  --screenshot FILE    draw off-screen and write the frame at --after as a PNG file\n"
-        "  --after SECONDS      game seconds to run before the screenshot (default 0: one frame)\n"
-        "  --size WxH           drawing size in pixels (default 540x960)\n"
-        "  --frames N           frames to run headless (default 120); with a window, quit after N\n"
-        "  --font FILE          font file for text (default: DejaVu Sans through fontconfig)\n"
-        "  --data-dir DIR       where levels and tables are read (default: the source data "
-        "folder)\n"
-        "  --profile-dir DIR    where the player's profile is kept (default: XDG data folder)\n"
-        "  --seed N             seed of the game's random draws (default: the clock)\n"
-        "  --level N            start level N at once, past the home screen (the profile keeps "
-        "its level)\n"
-        "  --edit N             open the map maker on Levels/N.json of the data folder (a missing "
-        "file\n"
-        "                       starts a new level); SAVE writes the file, PLAY plays it, Escape "
-        "comes back\n"
-        "  --board WxH          board of a new level for --edit (default 8x8; --size is the "
-        "window)\n"
-        "  --summons K          summons of a new level for --edit (default 10)");
-}
-
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseSize(std::string_view text, glm::ivec2& out) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) {
-        return false;
-    }
-    glm::ivec2 size{0, 0};
-    if (!ParseNumber(text.substr(0, x), size.x) || !ParseNumber(text.substr(x + 1), size.y) ||
-        size.x <= 0 || size.y <= 0) {
-        return false;
-    }
-    out = size;
-    return true;
-}
-
-bool ParseValue(std::string_view arg, std::string_view value, Options& options) {
-    if (arg == "--data-dir") {
-        options.DataDir = value;
-        return true;
-    }
-    if (arg == "--profile-dir") {
-        options.ProfileDir = std::filesystem::path(value);
-        return true;
-    }
-    if (arg == "--frames") {
-        long frames = 0;
-        if (!ParseNumber(value, frames) || frames < 0) {
-            return false;
-        }
-        options.Frames = frames;
-        return true;
-    }
-    if (arg == "--seed") {
-        options.SeedGiven = ParseNumber(value, options.Seed);
-        return options.SeedGiven;
-    }
-    if (arg == "--screenshot") {
-        options.Mode = RunMode::SCREENSHOT;
-        options.ScreenshotFile = value;
-        return !value.empty();
-    }
-    if (arg == "--after") {
-        double seconds = 0.0;
-        if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
-            return false;
-        }
-        options.AfterSeconds = seconds;
-        return true;
-    }
-    if (arg == "--size") {
-        return ParseSize(value, options.Size);
-    }
-    if (arg == "--level") {
-        int level = 0;
-        if (!ParseNumber(value, level) || level <= 0) {
-            return false;
-        }
-        options.Level = level;
-        return true;
-    }
-    if (arg == "--edit") {
-        int level = 0;
-        if (!ParseNumber(value, level) || level <= 0) {
-            return false;
-        }
-        options.Edit = level;
-        return true;
-    }
-    if (arg == "--board") {
-        glm::ivec2 board{0, 0};
-        if (!ParseSize(value, board)) {
-            return false;
-        }
-        options.Board = board;
-        return true;
-    }
-    if (arg == "--summons") {
-        int summons = 0;
-        if (!ParseNumber(value, summons) || summons < 0) {
-            return false;
-        }
-        options.Summons = summons;
-        return true;
-    }
-    if (arg == "--font") {
-        options.FontFile = std::filesystem::path(value);
-        return true;
-    }
-    return false;
-}
-
-std::optional<Options> ParseArguments(int argc, char** argv) {
-    Options options;
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            return std::nullopt;
-        }
-        if (arg == "--headless") {
-            headless = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "slimewell: %s needs a value\n", argv[i]);
-            PrintUsage();
-            return std::nullopt;
-        }
-        const std::string_view value = argv[++i];
-        if (!ParseValue(arg, value, options)) {
-            std::fprintf(stderr, "slimewell: bad argument %s %s\n", argv[i - 1], argv[i]);
-            PrintUsage();
-            return std::nullopt;
-        }
-    }
-    if (options.AfterSeconds && options.Mode != RunMode::SCREENSHOT) {
-        std::fputs("slimewell: --after goes with --screenshot FILE\n", stderr);
-        return std::nullopt;
-    }
-    if ((options.Board || options.Summons) && !options.Edit) {
-        std::fputs("slimewell: --board and --summons go with --edit N\n", stderr);
-        return std::nullopt;
-    }
-    if (options.Edit && options.Level) {
-        std::fputs("slimewell: --edit and --level do not go together\n", stderr);
-        return std::nullopt;
-    }
-    if (headless && options.Mode != RunMode::SCREENSHOT) {
-        options.Mode = RunMode::HEADLESS;  // a screenshot run is headless anyway
-    }
-    return options;
-}
-
-std::unique_ptr<engine::sdl::TtfTextRasterizer> OpenText(const Options& options) {
+std::unique_ptr<engine::sdl::TtfTextRasterizer> OpenText(const RunOptions& options) {
     auto text = std::make_unique<engine::sdl::TtfTextRasterizer>(
         options.FontFile.value_or(engine::sdl::DefaultFontFile()));
     if (!text->HasFont() && options.FontFile) {
@@ -232,26 +65,84 @@ std::unique_ptr<engine::sdl::TtfTextRasterizer> OpenText(const Options& options)
     return text;
 }
 
-void RunHeadless(engine::World& world, long frames) {
-    // Counts frames already run (the first one of --level) towards the total.
-    while (static_cast<long>(world.GetTime().FrameCount) < frames) {
-        world.Step(FIXED_FRAME_SECONDS);
+bool WritePicture(engine::World& world, const std::filesystem::path& file) {
+    engine::IRenderDevice* device = world.GetRenderDevice();
+    const std::optional<engine::Image> frame =
+        device != nullptr ? device->ReadPixels() : std::nullopt;
+    if (!frame || !engine::sdl::SavePng(*frame, file)) {
+        std::fprintf(stderr, "slimewell: could not write the screenshot %s\n",
+                     file.string().c_str());
+        return false;
     }
+    engine::Log::Info("Screenshot " + file.string() + " written after " +
+                      std::to_string(world.GetTime().FrameCount) + " frames");
+    return true;
+}
+
+// What drives and watches a run besides the player: the script and the pictures along the way.
+struct RunExtras {
+    ScriptRunner* Script = nullptr;
+    std::vector<ScreenshotAt> ShotsAt;  // sorted by time
+    std::size_t NextShot = 0;
+    bool PictureFailed = false;
+
+    // Before a frame: the script's due actions.
+    void BeforeStep() const {
+        if (Script != nullptr) {
+            Script->BeforeStep();
+        }
+    }
+    // After a frame: the pictures whose time has come.
+    void AfterStep(engine::World& world) {
+        while (NextShot < ShotsAt.size() &&
+               world.GetTime().GameTime + 1e-6 >= ShotsAt[NextShot].Seconds) {
+            PictureFailed |= !WritePicture(world, ShotsAt[NextShot].File);
+            ++NextShot;
+        }
+    }
+    // The script asked to stop, failed, or has nothing left and nothing else bounds the run.
+    [[nodiscard]] bool ScriptEnded(bool untilGiven) const {
+        return Script != nullptr &&
+               (Script->QuitRequested() || Script->Failed() || (!untilGiven && Script->Finished()));
+    }
+};
+
+int RunHeadless(engine::World& world, const RunOptions& options, RunExtras& extras) {
+    const bool bounded = options.Until || options.Script;
+    const long frames = options.Frames.value_or(DEFAULT_HEADLESS_FRAMES);
+    while (true) {
+        if (options.Until && world.GetTime().GameTime + 1e-6 >= *options.Until) {
+            break;
+        }
+        if (extras.ScriptEnded(options.Until.has_value())) {
+            break;
+        }
+        // Counts frames already run (the first one of --level) towards the total.
+        if (!bounded && static_cast<long>(world.GetTime().FrameCount) >= frames) {
+            break;
+        }
+        extras.BeforeStep();
+        world.Step(FIXED_FRAME_SECONDS);
+        extras.AfterStep(world);
+    }
+    return extras.PictureFailed ? EXIT_FAILED : EXIT_OK;
 }
 
 void RunWindow(engine::World& world, engine::sdl::WindowDevice& window,
-               std::optional<long> frameLimit) {
+               std::optional<long> frameLimit, RunExtras& extras) {
     engine::sdl::FramePacer pacer;
     while (window.PollEvents(world.GetInput())) {
+        extras.BeforeStep();
         world.Step(pacer.NextFrameSeconds());
-        if (frameLimit && world.GetTime().FrameCount >= *frameLimit) {
+        if ((frameLimit && world.GetTime().FrameCount >= *frameLimit) || extras.ScriptEnded(true) ||
+            (extras.Script != nullptr && extras.Script->Failed())) {
             break;
         }
         pacer.WaitForFrameEnd(world.GetTime().TargetFrameRate);
     }
 }
 
-int RunScreenshot(engine::World& world, const Options& options) {
+int RunScreenshot(engine::World& world, const RunOptions& options) {
     const double after = options.AfterSeconds.value_or(0.0);
     // A stopped game clock would never get there: give up after ten times the span in real time.
     const double realLimit = after * 10.0 + 1.0;
@@ -262,25 +153,17 @@ int RunScreenshot(engine::World& world, const Options& options) {
         engine::Log::Warning("The game clock ran slow: the screenshot shows game time " +
                              std::to_string(world.GetTime().GameTime) + " s");
     }
-
-    const std::optional<engine::Image> frame = world.GetRenderDevice()->ReadPixels();
-    if (!frame || !engine::sdl::SavePng(*frame, options.ScreenshotFile)) {
-        std::fprintf(stderr, "slimewell: could not write the screenshot %s\n",
-                     options.ScreenshotFile.string().c_str());
-        return 1;
-    }
-    engine::Log::Info("Screenshot " + options.ScreenshotFile.string() + " written after " +
-                      std::to_string(world.GetTime().FrameCount) + " frames");
-    return 0;
+    return WritePicture(world, options.ScreenshotFile) ? EXIT_OK : EXIT_FAILED;
 }
 
-// Plays `level` at once: the level manager takes it in place of the profile's level for this
-// start, and the gameplay screen replaces the home screen. Runs after the first frame, when the
-// screens exist and the pools are filled.
-void StartLevel(engine::World& world, GameManager& levelManager, int level) {
+// Plays `level` at once: it becomes the profile's level and the gameplay screen replaces the
+// home screen. Runs after the first frame, when the screens exist and the pools are filled.
+void StartLevel(engine::World& world, const FirstWorld& built, int level) {
     world.Step(FIXED_FRAME_SECONDS);
-    levelManager.LevelOverride = level;
-    levelManager.SetGAME_STATE(GAME_STATE::START);
+    if (built.Root != nullptr && built.Root->PlayerData != nullptr) {
+        built.Root->PlayerData->SetCurrentLevel(level);
+    }
+    built.LevelManager->SetGAME_STATE(GAME_STATE::START);
     UIManager* screens = UIManager::Existing();
     if (screens == nullptr || screens->pfb_Home == nullptr || screens->pfb_GamePlay == nullptr) {
         engine::Log::Error("Level " + std::to_string(level) +
@@ -291,86 +174,163 @@ void StartLevel(engine::World& world, GameManager& levelManager, int level) {
     screens->pfb_GamePlay->ActiveNormalPopup(true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const auto options = ParseArguments(argc, argv);
-    if (!options) {
-        return 2;
-    }
-    if (options->ProfileDir) {
-        engine::SetPlayerDataFolderOverride(*options->ProfileDir);
-    }
-
-    engine::WorldSettings settings;
-    settings.DataRoot = options->DataDir;
-    settings.Seed =
-        options->SeedGiven
-            ? options->Seed
-            : static_cast<uint64_t>(
-                  std::filesystem::file_time_type::clock::now().time_since_epoch().count());
-    engine::World world(settings);
-    const auto profileFile = engine::PlayerDataFolder() / "preferences.db";
-    world.SetPreferences(engine::SqlitePreferenceStore::Open(profileFile));
-    engine::Log::Info("Player data: " + profileFile.string());
-
-    // The devices go in before the first world is built: its objects reach them as they wake.
-    engine::sdl::WindowDevice* window = nullptr;
-    switch (options->Mode) {
+// The devices of the mode; false (with the reason on standard error) when one cannot be made.
+// Sounds go through the trace when there is one.
+bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter* trace,
+                    engine::sdl::WindowDevice*& window) {
+    std::unique_ptr<engine::IAudio> audio;
+    switch (options.Mode) {
         case RunMode::WINDOW: {
-            auto device = engine::sdl::WindowDevice::Open({"Slimewell", options->Size});
+            auto device = engine::sdl::WindowDevice::Open({"Slimewell", options.Size});
             if (!device) {
                 std::fputs(
                     "slimewell: could not open the window; --headless or --screenshot FILE run "
                     "without a display\n",
                     stderr);
-                return 1;
+                return false;
             }
             window = device.get();
             world.SetRenderDevice(std::move(device));
-            world.SetTextRasterizer(OpenText(*options));
-            world.SetAudio(std::make_unique<engine::sdl::MixerAudio>());
+            world.SetTextRasterizer(OpenText(options));
+            audio = std::make_unique<engine::sdl::MixerAudio>();
             // The desktop has no vibration motor: requests are logged.
             world.SetHaptics(std::make_unique<engine::LoggedHaptics>());
             break;
         }
-        case RunMode::SCREENSHOT: {
-            auto device = engine::sdl::OffscreenDevice::Create(options->Size);
-            if (!device) {
-                std::fputs("slimewell: could not make the off-screen renderer\n", stderr);
-                return 1;
-            }
-            world.SetRenderDevice(std::move(device));
-            world.SetTextRasterizer(OpenText(*options));
-            break;
-        }
+        case RunMode::SCREENSHOT:
         case RunMode::HEADLESS:
-            world.SetHeadlessScreenSize(options->Size);
+            if (options.Mode == RunMode::SCREENSHOT || !options.ShotsAt.empty()) {
+                auto device = engine::sdl::OffscreenDevice::Create(options.Size);
+                if (!device) {
+                    std::fputs("slimewell: could not make the off-screen renderer\n", stderr);
+                    return false;
+                }
+                world.SetRenderDevice(std::move(device));
+                world.SetTextRasterizer(OpenText(options));
+            } else {
+                world.SetHeadlessScreenSize(options.Size);
+            }
+            audio = std::make_unique<engine::RecordingAudio>();
             break;
+    }
+    world.SetAudio(trace != nullptr ? trace->WrapAudio(std::move(audio)) : std::move(audio));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine commandLine = CommandLine::Parse(argc, argv);
+    if (commandLine.Result == CommandLine::Outcome::HELP) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return EXIT_OK;
+    }
+    if (commandLine.Result == CommandLine::Outcome::BAD) {
+        std::fprintf(stderr, "slimewell: %s\n%s", commandLine.Error.c_str(),
+                     CommandLine::Usage().c_str());
+        return EXIT_BAD_INPUT;
+    }
+    const RunOptions& options = commandLine.Options;
+
+    // A bad script is refused before anything runs.
+    std::optional<ScriptFile> script;
+    if (options.Script) {
+        script = ScriptFile::Load(*options.Script);
+        if (!script->Ok()) {
+            for (const std::string& error : script->Errors()) {
+                std::fprintf(stderr, "slimewell: %s\n", error.c_str());
+            }
+            return EXIT_BAD_INPUT;
+        }
+    }
+
+    if (options.ProfileDir) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.ProfileDir, error);
+        if (error) {
+            std::fprintf(stderr, "slimewell: could not create the profile folder %s: %s\n",
+                         options.ProfileDir->string().c_str(), error.message().c_str());
+            return EXIT_FAILED;
+        }
+        engine::SetPlayerDataFolderOverride(*options.ProfileDir);
+    }
+
+    engine::WorldSettings settings;
+    settings.DataRoot = options.DataDir;
+    settings.Seed = options.Seed.value_or(static_cast<uint64_t>(
+        std::filesystem::file_time_type::clock::now().time_since_epoch().count()));
+    engine::World world(settings);
+    // The calendar of a replayable run: set before the profile loads its time stamp.
+    std::optional<RunClock> clock;
+    if (options.ClockTicks) {
+        clock.emplace(world, *options.ClockTicks);
+        SysTime::SetClock(&*clock);
+    }
+
+    std::unique_ptr<TraceWriter> trace;
+    if (options.Trace) {
+        trace = std::make_unique<TraceWriter>(world, *options.Trace);
+        if (!trace->IsOpen()) {
+            std::fprintf(stderr, "slimewell: could not write the trace %s\n",
+                         options.Trace->string().c_str());
+            return EXIT_FAILED;
+        }
+    }
+    const auto profileFile = engine::PlayerDataFolder() / "preferences.db";
+    world.SetPreferences(engine::SqlitePreferenceStore::Open(profileFile));
+    if (trace) {
+        trace->WriteHeader(settings.Seed, options.Level.value_or(static_cast<int>(
+                                              world.GetPreferences().GetInt("CurrentLevel", 1))));
+    }
+    engine::Log::Info("Player data: " + profileFile.string());
+
+    // The devices go in before the first world is built: its objects reach them as they wake.
+    engine::sdl::WindowDevice* window = nullptr;
+    if (!InstallDevices(world, options, trace.get(), window)) {
+        return EXIT_FAILED;
     }
 
     const FirstWorld built = FirstWorld::Build(world);
-    if (options->Edit) {
-        if (!EditorMode::Start(world, *options->Edit, options->Board, options->Summons,
+    if (options.Edit) {
+        if (!EditorMode::Start(world, *options.Edit, options.Board, options.Summons,
                                FIXED_FRAME_SECONDS)) {
             std::fputs("slimewell: the map maker could not open (see the log)\n", stderr);
-            return 1;
+            return EXIT_FAILED;
         }
-    } else if (options->Level && built.LevelManager != nullptr) {
-        StartLevel(world, *built.LevelManager, *options->Level);
+    } else if (options.Level && built.LevelManager != nullptr) {
+        StartLevel(world, built, *options.Level);
     }
 
-    int status = 0;
-    switch (options->Mode) {
+    std::optional<ScriptRunner> runner;
+    RunExtras extras;
+    if (script) {
+        runner.emplace(world, std::move(*script), [&trace] {
+            if (trace) {
+                trace->WriteDump();
+            }
+        });
+        extras.Script = &*runner;
+    }
+    extras.ShotsAt = options.ShotsAt;
+    std::stable_sort(
+        extras.ShotsAt.begin(), extras.ShotsAt.end(),
+        [](const ScreenshotAt& a, const ScreenshotAt& b) { return a.Seconds < b.Seconds; });
+
+    int status = EXIT_OK;
+    switch (options.Mode) {
         case RunMode::WINDOW:
-            RunWindow(world, *window, options->Frames);
+            RunWindow(world, *window, options.Frames, extras);
             break;
         case RunMode::HEADLESS:
-            RunHeadless(world, options->Frames.value_or(120));
+            status = RunHeadless(world, options, extras);
             break;
         case RunMode::SCREENSHOT:
-            status = RunScreenshot(world, *options);
+            status = RunScreenshot(world, options);
             break;
+    }
+    if (runner && runner->Failed()) {
+        std::fprintf(stderr, "slimewell: %s\n", runner->Error().c_str());
+        status = EXIT_BAD_INPUT;
     }
     // The profile's quit step runs while every object and device is still there.
     world.Quit();
