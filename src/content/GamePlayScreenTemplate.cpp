@@ -1,0 +1,114 @@
+// The gameplay screen over the board: top bar, goal row, combo meter, flying goal icons and the
+// buy-more popup; and the template of one goal item.
+
+#include <string>
+
+#include "content/ScreenParts.h"
+#include "content/UiKit.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/Constant.h"
+#include "ui/TargetStorageZone.h"
+#include "ui/UIComboItem.h"
+#include "ui/UIComboZone.h"
+#include "ui/UITargetWinZone.h"
+#include "ui/UIWinTargetItem.h"
+#include "ui/pfb_GamePlay.h"
+
+using ScreenParts::Dim;
+using ScreenParts::PopupFrame;
+using UiKit::Backdrop;
+using UiKit::Label;
+using UiKit::MakeButton;
+using UiKit::Node;
+using UiKit::Picture;
+
+void ScreenParts::BuildGamePlay(engine::GameObject& root) {
+    UiKit::MakeScreen(root, GamePlayOrder);
+    auto& screen = root.AddComponent<pfb_GamePlay>();
+
+    engine::GameObject& bar =
+        Picture(root, "TopBar", "TopBar", {0.5f, 0.0f}, {1040.0f, 150.0f}, {0.0f, 105.0f})
+            .GetGameObject();
+    screen.btnHome =
+        &MakeButton(bar, "btnHome", "IconHome", "", {0.0f, 0.5f}, {120.0f, 120.0f}, {80.0f, 0.0f});
+    screen.txtLevel = &Label(bar, "txtLevel", "Level 1", 72, {0.5f, 0.5f}, {600.0f, 120.0f});
+    screen.btnSurrender = &MakeButton(bar, "btnSurrender", "IconFlag", "", {1.0f, 0.5f},
+                                      {120.0f, 120.0f}, {-80.0f, 0.0f});
+
+    // The goal list sits under the top bar; its items arrive with the level.
+    engine::GameObject& goals = Picture(root, "UITargetWinZone", "Panel", {0.5f, 0.0f},
+                                        {760.0f, 170.0f}, {0.0f, 280.0f}, {1.0f, 1.0f, 1.0f, 0.85f})
+                                    .GetGameObject();
+    auto& row = goals.AddComponent<engine::ui::HorizontalLayoutGroup>();
+    row.Spacing = 24.0f;
+    row.ChildAlignment = engine::ui::LayoutAlignment::MIDDLE_CENTER;
+    auto& tracker = goals.AddComponent<UITargetWinZone>();
+    tracker.ContentParent = &goals;
+    tracker.UIWinTargetItemPref = root.GetWorld().GetResources().FindPrefab(GoalItemTemplate);
+    screen.UITargetWinZone = &tracker;
+
+    // The combo meter under the board: five marks that light one by one in a long chain.
+    engine::GameObject& meter = Picture(root, "UIComboZone", "PanelDark", {0.5f, 1.0f},
+                                        {700.0f, 150.0f}, {0.0f, -190.0f}, {1.0f, 1.0f, 1.0f, 0.8f})
+                                    .GetGameObject();
+    auto& combo = meter.AddComponent<UIComboZone>();
+    Label(meter, "txtCombo", "COMBO", 44, {0.0f, 0.5f}, {200.0f, 80.0f}, {115.0f, 0.0f},
+          UiKit::Gold);
+    for (int32_t step = 1; step <= UIComboZone::SpecialStep; ++step) {
+        const glm::vec2 at{270.0f + 92.0f * static_cast<float>(step - 1), 0.0f};
+        engine::GameObject& mark = Picture(meter, "UIComboItem" + std::to_string(step), "ComboMark",
+                                           {0.0f, 0.5f}, {84.0f, 84.0f}, at)
+                                       .GetGameObject();
+        auto& item = mark.AddComponent<UIComboItem>();
+        item.id = step;
+        engine::GameObject& lit =
+            Picture(mark, "imgActive", "ComboMarkLit", {0.5f, 0.5f}, {84.0f, 84.0f})
+                .GetGameObject();
+        lit.SetActive(false);
+        item.imgActive = &lit;
+        combo.ListUIComboItem.push_back(&item);
+    }
+    // A point of the world, not of the screen: the meter keeps it on the ground under itself.
+    combo.SlimeSpecialTransform = &root.GetWorld().CreateObject("SlimeSpecialTransform");
+    screen.UIComboZone = &combo;
+
+    // The icons of collected targets fly over everything else of the screen.
+    engine::GameObject& flights = UiKit::Fill(root, "TargetStorageZone");
+    flights.AddComponent<TargetStorageZone>().UITargetWinZone = &tracker;
+
+    engine::GameObject& buyMore =
+        PopupFrame(root, "PopupBuyMore", {900.0f, 900.0f}, "OUT OF SUMMONS");
+    auto& buyMorePopup = buyMore.AddComponent<PopupBuyMore>();
+    engine::GameObject& panel = *buyMore.FindChild("Panel");
+    Label(panel, "Offer", "+5 summons", 64, {0.5f, 0.0f}, {700.0f, 100.0f}, {0.0f, 330.0f},
+          UiKit::Ink);
+    buyMorePopup.btnBuyByCoin = &MakeButton(panel, "btnBuyByCoin", "ButtonGreen", "100",
+                                            {0.5f, 1.0f}, {360.0f, 140.0f}, {-200.0f, -220.0f});
+    buyMorePopup.btnWatchAds = &MakeButton(panel, "btnWatchAds", "ButtonBlue", "AD", {0.5f, 1.0f},
+                                           {360.0f, 140.0f}, {200.0f, -220.0f});
+    buyMorePopup.btnClose = &MakeButton(panel, "btnClose", "IconClose", "", {1.0f, 0.0f},
+                                        {110.0f, 110.0f}, {-40.0f, 40.0f});
+    buyMore.SetActive(false);
+    screen.PopupBuyMore = &buyMorePopup;
+}
+
+// One goal: its icon with the count still to collect in the corner.
+void ScreenParts::BuildGoalItem(engine::GameObject& root) {
+    auto& rect = root.AddComponent<engine::ui::RectTransform>();
+    rect.SetFixed({0.5f, 0.5f}, {150.0f, 150.0f});
+    auto& item = root.AddComponent<UIWinTargetItem>();
+    auto& icon = Picture(root, "imgIcon", "", {0.5f, 0.5f}, {118.0f, 118.0f}, {-8.0f, -6.0f});
+    icon.PreserveAspect = true;
+    icon.RaycastTarget = false;
+    item.imgIcon = &icon;
+    auto& badge = Picture(root, "Badge", "Button", {1.0f, 1.0f}, {84.0f, 64.0f}, {-34.0f, -26.0f});
+    badge.RaycastTarget = false;
+    item.txtNum = &Label(badge.GetGameObject(), "txtNum", "0", 46, {0.5f, 0.5f}, {84.0f, 64.0f},
+                         {0.0f, 0.0f}, UiKit::Ink);
+}

@@ -1,0 +1,96 @@
+// The home screen: the next level, coins, lives and their countdown, start, and its popups.
+
+#include <string>
+
+#include "content/ScreenParts.h"
+#include "content/UiKit.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/Constant.h"
+#include "meta/pfb_Home.h"
+
+using ScreenParts::Dim;
+using ScreenParts::PopupFrame;
+using UiKit::Backdrop;
+using UiKit::Label;
+using UiKit::MakeButton;
+using UiKit::Node;
+using UiKit::Picture;
+
+void ScreenParts::BuildHome(engine::GameObject& root) {
+    UiKit::MakeScreen(root, HomeOrder);
+    auto& home = root.AddComponent<pfb_Home>();
+
+    Backdrop(root, "Background", "Backdrop");
+    UiKit::ShadowedLabel(root, "Title", "SLIMEWELL", 132, {0.5f, 0.0f}, {1000.0f, 180.0f},
+                         {0.0f, 330.0f}, UiKit::White);
+    Picture(root, "Logo", "Logo", {0.5f, 0.0f}, {560.0f, 560.0f}, {0.0f, 740.0f});
+
+    // Coins on the left of the top bar, lives and their countdown on the right.
+    engine::GameObject& coins =
+        Picture(root, "CoinBar", "TopBar", {0.0f, 0.0f}, {400.0f, 120.0f}, {240.0f, 110.0f})
+            .GetGameObject();
+    Picture(coins, "Coin", "Coin", {0.0f, 0.5f}, {100.0f, 100.0f}, {60.0f, 0.0f});
+    home.txtCoin =
+        &Label(coins, "txtCoin", "100", 60, {0.5f, 0.5f}, {260.0f, 100.0f}, {40.0f, 0.0f});
+
+    engine::GameObject& lives =
+        Picture(root, "LifeBar", "TopBar", {1.0f, 0.0f}, {400.0f, 120.0f}, {-240.0f, 110.0f})
+            .GetGameObject();
+    Picture(lives, "Heart", "Heart", {0.0f, 0.5f}, {100.0f, 100.0f}, {60.0f, 0.0f});
+    home.txtLife =
+        &Label(lives, "txtLife",
+               std::to_string(Constant::MaxLife) + "/" + std::to_string(Constant::MaxLife), 60,
+               {0.5f, 0.5f}, {200.0f, 100.0f}, {10.0f, 0.0f});
+    home.btnPlusLife = &MakeButton(lives, "btnPlusLife", "IconPlus", "", {1.0f, 0.5f},
+                                   {90.0f, 90.0f}, {-55.0f, 0.0f});
+    home.txtTimeLifeRemain = &Label(lives, "txtTimeLifeRemain", "30 : 00", 44, {0.5f, 1.0f},
+                                    {300.0f, 60.0f}, {0.0f, 45.0f});
+    home.txtTimeLifeRemain->GetGameObject().SetActive(false);
+
+    home.txtLevel = &Label(root, "txtLevel", "LEVEL 1", 96, {0.5f, 0.0f}, {800.0f, 140.0f},
+                           {0.0f, 1160.0f}, UiKit::Orange);
+    home.btnStart = &MakeButton(root, "btnStart", "ButtonGreen", "PLAY", {0.5f, 0.0f},
+                                {600.0f, 210.0f}, {0.0f, 1400.0f});
+    home.btnGuide = &MakeButton(root, "btnGuide", "ButtonBlue", "HOW TO PLAY", {0.5f, 0.0f},
+                                {520.0f, 140.0f}, {0.0f, 1640.0f});
+
+    // Popups: children of the screen, shown by activating them.
+    engine::GameObject& guide = PopupFrame(root, "PopupGuide", {900.0f, 1200.0f}, "HOW TO PLAY");
+    auto& guidePopup = guide.AddComponent<PopupGuide>();
+    engine::GameObject& guidePanel = *guide.FindChild("Panel");
+    const char* lines[] = {
+        "Tap the well to summon slimes.",  "Drag a slime onto its twin", "to merge them.",
+        "Merged slimes splash the board:", "clean cells, break rocks,",  "grow the crops!"};
+    float y = 260.0f;
+    for (const char* line : lines) {
+        Label(guidePanel, "Line", line, 52, {0.5f, 0.0f}, {840.0f, 80.0f}, {0.0f, y}, UiKit::Ink);
+        y += 110.0f;
+    }
+    guidePopup.btnClose = &MakeButton(guidePanel, "btnClose", "ButtonRed", "CLOSE", {0.5f, 1.0f},
+                                      {420.0f, 140.0f}, {0.0f, -120.0f});
+    guide.SetActive(false);
+
+    engine::GameObject& buyLife =
+        PopupFrame(root, "PopupBuyMoreLife", {900.0f, 1000.0f}, "MORE LIVES");
+    auto& buyLifePopup = buyLife.AddComponent<PopupBuyMoreLife>();
+    engine::GameObject& buyPanel = *buyLife.FindChild("Panel");
+    Picture(buyPanel, "Heart", "Heart", {0.5f, 0.0f}, {220.0f, 220.0f}, {0.0f, 340.0f});
+    buyLifePopup.txt_BuyCoin =
+        &Label(buyPanel, "txt_BuyCoin", std::to_string(Constant::LifePrice), 64, {0.5f, 0.0f},
+               {400.0f, 100.0f}, {40.0f, 540.0f}, UiKit::Ink);
+    Picture(buyPanel, "Coin", "Coin", {0.5f, 0.0f}, {90.0f, 90.0f}, {-140.0f, 540.0f});
+    buyLifePopup.btnBuyByCoin = &MakeButton(buyPanel, "btnBuyByCoin", "ButtonGreen", "BUY",
+                                            {0.5f, 1.0f}, {360.0f, 140.0f}, {-200.0f, -250.0f});
+    buyLifePopup.btnWatchAds = &MakeButton(buyPanel, "btnWatchAds", "ButtonBlue", "+2 AD",
+                                           {0.5f, 1.0f}, {360.0f, 140.0f}, {200.0f, -250.0f});
+    buyLifePopup.btnClose = &MakeButton(buyPanel, "btnClose", "IconClose", "", {1.0f, 0.0f},
+                                        {110.0f, 110.0f}, {-40.0f, 40.0f});
+    buyLife.SetActive(false);
+    home.PopupGuide = &guidePopup;
+    home.PopupBuyMoreLife = &buyLifePopup;
+}
