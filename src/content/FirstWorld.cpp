@@ -5,6 +5,7 @@
 #include "content/PlaceholderArt.h"
 #include "content/PlaceholderSounds.h"
 #include "content/ScreenTemplates.h"
+#include "content/ServiceObjects.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -93,5 +94,7 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     BuildBoardObjects(world, built);
     BuildSpawnerObjects(world, built);
     PlaceholderSounds::InstallSoundManager(world);
+    BuildServiceObjects(world, built);
+    BuildTutorialObjects(world, built);
     return built;
 }

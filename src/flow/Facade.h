@@ -13,6 +13,7 @@ class PlayerData;
 class GameManager;
 class ConfigController;
 class AssetsManager;
+class TutorialController;
 
 // The application root: caps the frame rate, creates the player profile and, when it starts,
 // the pool controllers and the screens.
@@ -26,6 +27,8 @@ public:
     ::GameManager* GameManager = nullptr;
     ::ConfigController* ConfigController = nullptr;
     ::AssetsManager* AssetsManager = nullptr;
+    // Runs the lessons of the first start; wired when the first world is built.
+    ::TutorialController* TutorialController = nullptr;
     // The camera that shows the board, and the one the screens are drawn for.
     engine::Camera* CAM_Main = nullptr;
     engine::Camera* CAM_UI = nullptr;

@@ -1,0 +1,5 @@
+#include "content/FirstWorld.h"
+#include "content/ServiceObjects.h"
+#include "engine/World.h"
+
+void BuildTutorialObjects(engine::World& /*world*/, FirstWorld& /*built*/) {}
