@@ -77,20 +77,29 @@ bool DataPersistent::SaveTexture2D(const std::string& path, const engine::Image&
 std::optional<engine::Image> DataPersistent::ReadTexture2D(const std::string& path, int /*width*/,
                                                            int /*height*/,
                                                            bool saveInPersistentFolder) {
-    const std::optional<std::filesystem::path> file = FullPath(path, saveInPersistentFolder);
-    if (!file) {
+    const std::optional<FileBytes> read = ReadAt(path, saveInPersistentFolder);
+    if (!read) {
         return std::nullopt;
     }
-    const std::optional<std::vector<uint8_t>> bytes = ReadFile(*file);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    engine::PngCodec::Decoded decoded = engine::PngCodec::Decode(*bytes);
+    engine::PngCodec::Decoded decoded = engine::PngCodec::Decode(read->Bytes);
     if (!decoded.Ok()) {
-        JsonConvert::Report(file->string(), decoded.Error);
+        JsonConvert::Report(read->File.string(), decoded.Error);
         return std::nullopt;
     }
     return std::move(decoded.Pixels);
+}
+
+std::optional<DataPersistent::FileBytes> DataPersistent::ReadAt(const std::string& path,
+                                                                bool saveInPersistentFolder) {
+    std::optional<std::filesystem::path> file = FullPath(path, saveInPersistentFolder);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<uint8_t>> bytes = ReadFile(*file);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return FileBytes{std::move(*file), std::move(*bytes)};
 }
 
 std::optional<std::filesystem::path> DataPersistent::FullPath(const std::string& path,

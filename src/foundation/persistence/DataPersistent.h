@@ -72,15 +72,11 @@ public:
     template <Persistable T>
     [[nodiscard]] static std::optional<T> ReadDataExist(const std::string& path,
                                                         bool saveInPersistentFolder) {
-        const std::optional<std::filesystem::path> file = FullPath(path, saveInPersistentFolder);
-        if (!file) {
+        const std::optional<FileBytes> read = ReadAt(path, saveInPersistentFolder);
+        if (!read) {
             return std::nullopt;
         }
-        const std::optional<std::vector<uint8_t>> bytes = ReadFile(*file);
-        if (!bytes) {
-            return std::nullopt;
-        }
-        return FromBytes<T>(*bytes, file->string());
+        return FromBytes<T>(read->Bytes, read->File.string());
     }
     // The same from a file's bytes.
     template <Persistable T>
@@ -143,6 +139,13 @@ private:
     static bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
                           bool saveInPersistentFolder);
     static std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file);
+    // The bytes of the file at `path` (as FullPath places it) and where it is; nothing when the
+    // path is refused or the file cannot be read (both logged).
+    struct FileBytes {
+        std::filesystem::path File;
+        std::vector<uint8_t> Bytes;
+    };
+    static std::optional<FileBytes> ReadAt(const std::string& path, bool saveInPersistentFolder);
     static std::optional<std::vector<uint8_t>> ReadStream(std::unique_ptr<std::istream> stream);
     static bool CheckSize(std::size_t size, std::string_view source);
 };
