@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -204,11 +205,19 @@ private:
 };
 
 TEST_F(SystemClockTest, NowIsTheWallClockInTicks) {
-    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    // The same clock read on both sides (time() reads a coarser clock that may lag by a tick of
+    // the kernel, which made this test fail just after a second turned).
+    const auto ticksNow = [] {
+        using Ticks = std::chrono::duration<int64_t, std::ratio<1, TICKS_PER_SECOND>>;
+        return SysTime::UNIX_EPOCH_TICKS +
+               std::chrono::floor<Ticks>(std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+    };
+    const int64_t before = ticksNow();
     const int64_t now = SysTime::SystemClock().Now();
-    const int64_t after = static_cast<int64_t>(std::time(nullptr));
-    EXPECT_GE(now, SysTime::UNIX_EPOCH_TICKS + before * TICKS_PER_SECOND);
-    EXPECT_LT(now, SysTime::UNIX_EPOCH_TICKS + (after + 1) * TICKS_PER_SECOND);
+    const int64_t after = ticksNow();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
 }
 
 TEST_F(SystemClockTest, OffsetFollowsTheLocalZoneRules) {
