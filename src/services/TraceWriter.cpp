@@ -236,9 +236,13 @@ TraceWriter::TraceWriter(engine::World& world, std::filesystem::path path)
     LiveWriters().push_back(this);
     engine::Log::AddSink(this);
     EventHandler::SetPublicationObserver(this);
+    AdTrace::AddListener(this);
+    AnalyticsTrace::AddListener(this);
 }
 
 TraceWriter::~TraceWriter() {
+    AdTrace::RemoveListener(this);
+    AnalyticsTrace::RemoveListener(this);
     *m_SoundLink = nullptr;
     if (EventHandler::GetPublicationObserver() == this) {
         EventHandler::SetPublicationObserver(nullptr);
@@ -320,6 +324,19 @@ void TraceWriter::OnPublish(std::string_view name, std::span<const PublishedArg>
 void TraceWriter::OnSound(std::string_view clipName) {
     Json body = Json::object();
     body["sound"] = clipName;
+    WriteTimed(Text(body));
+}
+
+void TraceWriter::OnAdTrace(std::string_view kind, std::string_view what) {
+    Json body = Json::object();
+    body["ad"] = kind;
+    body["what"] = what;
+    WriteTimed(Text(body));
+}
+
+void TraceWriter::OnAnalyticsEvent(std::string_view eventName) {
+    Json body = Json::object();
+    body["analytics"] = eventName;
     WriteTimed(Text(body));
 }
 

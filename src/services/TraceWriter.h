@@ -11,6 +11,8 @@
 #include "engine/Log.h"
 #include "foundation/EventHandler.h"
 #include "services/TracingAudio.h"
+#include "services/ads/AdTrace.h"
+#include "services/analytics/AnalyticsTrace.h"
 
 namespace engine {
 class IAudio;
@@ -23,6 +25,8 @@ class World;
 //   {"t":T,"f":F,"ev":"name","arg":...}                     every publication on the global bus
 //   {"t":T,"f":F,"log":"info|warning|error","msg":"..."}    every log line
 //   {"t":T,"f":F,"sound":"clip"}                            effects and music through WrapAudio
+//   {"t":T,"f":F,"ad":"interstitial","what":"show"}         each step of the ad cycles (AdTrace)
+//   {"t":T,"f":F,"analytics":"play_level_3"}                each analytics event, by name only
 //   {"t":T,"f":F,"dump":{...}}                              WriteDump
 // T is the world's game time in seconds with exactly three decimals, F its frame count. A line
 // holds nothing that depends on addresses, the wall clock or hash order, so the same seed and the
@@ -38,7 +42,9 @@ class World;
 // the world's last time and the bus is no longer heard.
 class TraceWriter final : private engine::ILogSink,
                           private IPublicationObserver,
-                          private ISoundListener {
+                          private ISoundListener,
+                          private IAdTraceListener,
+                          private IAnalyticsTraceListener {
 public:
     // Creates (or empties) the file. When it cannot be opened an error names it and every write
     // does nothing.
@@ -63,6 +69,8 @@ private:
     void Write(const engine::LogEntry& entry) override;
     void OnPublish(std::string_view name, std::span<const PublishedArg> args) override;
     void OnSound(std::string_view clipName) override;
+    void OnAdTrace(std::string_view kind, std::string_view what) override;
+    void OnAnalyticsEvent(std::string_view eventName) override;
 
     // Writes `{"t":..,"f":..,` followed by the members of `body` (a JSON object text).
     void WriteTimed(const std::string& body);
