@@ -11,7 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/Constant.h"
+#include "meta/PopupSettings.h"
 #include "meta/pfb_Home.h"
+#include "ui/KeyboardShortcuts.h"
 
 using ScreenParts::Dim;
 using ScreenParts::PopupFrame;
@@ -58,6 +60,8 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
                                 {600.0f, 210.0f}, {0.0f, 1400.0f});
     home.btnGuide = &MakeButton(root, "btnGuide", "ButtonBlue", "HOW TO PLAY", {0.5f, 0.0f},
                                 {520.0f, 140.0f}, {0.0f, 1640.0f});
+    home.btnSettings = &MakeButton(root, "btnSettings", "ButtonBlue", "SETTINGS", {0.5f, 0.0f},
+                                   {420.0f, 110.0f}, {0.0f, 1805.0f});
 
     // Popups: children of the screen, shown by activating them.
     engine::GameObject& guide = PopupFrame(root, "PopupGuide", {900.0f, 1200.0f}, "HOW TO PLAY");
@@ -91,6 +95,38 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
     buyLifePopup.btnClose = &MakeButton(buyPanel, "btnClose", "IconClose", "", {1.0f, 0.0f},
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyLife.SetActive(false);
+
+    engine::GameObject& settings = PopupFrame(root, "PopupSettings", {900.0f, 860.0f}, "SETTINGS");
+    auto& settingsPopup = settings.AddComponent<PopupSettings>();
+    engine::GameObject& settingsPanel = *settings.FindChild("Panel");
+    // One switch per setting; the caption says its state.
+    const auto makeSwitch = [&settingsPanel](const char* name, const char* textName,
+                                             const std::string& caption, float top,
+                                             engine::ui::Text*& text) -> engine::ui::Button& {
+        engine::ui::Button& button = MakeButton(settingsPanel, name, "ButtonBlue", "", {0.5f, 0.0f},
+                                                {640.0f, 150.0f}, {0.0f, top});
+        text =
+            &Label(button.GetGameObject(), textName, caption, 60, {0.5f, 0.5f}, {620.0f, 150.0f});
+        return button;
+    };
+    settingsPopup.btnSound =
+        &makeSwitch("btnSound", "txtSound", PopupSettings::Caption("SOUND", true), 300.0f,
+                    settingsPopup.txtSound);
+    settingsPopup.btnMusic =
+        &makeSwitch("btnMusic", "txtMusic", PopupSettings::Caption("MUSIC", true), 490.0f,
+                    settingsPopup.txtMusic);
+    settingsPopup.btnVibrate =
+        &makeSwitch("btnVibrate", "txtVibrate", PopupSettings::Caption("VIBRATION", true), 680.0f,
+                    settingsPopup.txtVibrate);
+    settingsPopup.btnClose = &MakeButton(settingsPanel, "btnClose", "IconClose", "", {1.0f, 0.0f},
+                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
+    settings.SetActive(false);
+
     home.PopupGuide = &guidePopup;
     home.PopupBuyMoreLife = &buyLifePopup;
+    home.PopupSettings = &settingsPopup;
+
+    // The desktop keys, once for the whole run: the home screen is never destroyed.
+    UiKit::Node(root, "KeyboardShortcuts", {0.0f, 0.0f}, {0.0f, 0.0f})
+        .AddComponent<KeyboardShortcuts>();
 }

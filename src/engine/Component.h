@@ -53,6 +53,13 @@ public:
     virtual void OnDestroy() {}
     // When the application quits, for components of active objects.
     virtual void OnApplicationQuit() {}
+    // The game's window gained (true) or lost (false) the input focus, for components of active
+    // objects. Runs between frames, from the device's event handling.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The application is about to be sent to the background (true) or came back from it
+    // (false), for components of active objects. The system may end a backgrounded process
+    // without a quit, so anything worth keeping is saved here. Runs between frames.
+    virtual void OnApplicationPause(bool /*pauseStatus*/) {}
     // A touch went down on the object's collider / came up after going down on it.
     virtual void OnTouchDown() {}
     virtual void OnTouchUp() {}

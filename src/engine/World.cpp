@@ -316,17 +316,30 @@ void World::FreeDestroyed() {
                     m_Objects.end());
 }
 
-void World::Quit() {
+void World::ForEachActiveComponent(const std::function<void(Component&)>& hook) {
     std::vector<Component*> components;
     for (GameObject* root : m_Roots) {
         CollectActive<Component>(*root, components);
     }
+    // Weak handles: a hook may destroy other components before their turn.
     std::vector<Weak<Component>> weak(components.begin(), components.end());
     for (auto& w : weak) {
         if (Component* c = w.Get()) {
-            c->OnApplicationQuit();
+            hook(*c);
         }
     }
+}
+
+void World::Quit() {
+    ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void World::ApplicationFocus(bool hasFocus) {
+    ForEachActiveComponent([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void World::ApplicationPause(bool pauseStatus) {
+    ForEachActiveComponent([pauseStatus](Component& c) { c.OnApplicationPause(pauseStatus); });
 }
 
 void World::AddSystem(IWorldSystem* system) {

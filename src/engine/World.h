@@ -97,6 +97,11 @@ public:
     void Step(float realDelta);
     // Tells every component of an active object that the application quits.
     void Quit();
+    // Tells every component of an active object that the window gained or lost the focus /
+    // that the application goes to or comes back from the background. Devices call these between
+    // frames; components destroyed by an earlier one's hook are skipped.
+    void ApplicationFocus(bool hasFocus);
+    void ApplicationPause(bool pauseStatus);
 
     [[nodiscard]] Time& GetTime() { return m_Time; }
     [[nodiscard]] const Time& GetTime() const { return m_Time; }
@@ -159,6 +164,8 @@ private:
     void RegisterHooks(Component& component);
     void QueueStart(Component& component);
     void RemoveRoot(GameObject& object);
+    // Calls `hook` on every component of an active object, roots in order, depth first.
+    void ForEachActiveComponent(const std::function<void(Component&)>& hook);
     void RunFixedSteps();
     void RunStarts();
     void RunUpdates();

@@ -29,6 +29,9 @@ public:
     ::AssetsManager* AssetsManager = nullptr;
     // Runs the lessons of the first start; wired when the first world is built.
     ::TutorialController* TutorialController = nullptr;
+    // Set before the first frame when a level is started straight from the command line: the
+    // home screen then leaves the first start's level and lesson alone.
+    bool SkipFirstRunLesson = false;
     // The camera that shows the board, and the one the screens are drawn for.
     engine::Camera* CAM_Main = nullptr;
     engine::Camera* CAM_UI = nullptr;

@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "flow/Constant.h"
 #include "meta/SysTime.h"
+#include "meta/pfb_Home.h"
+#include "ui/UIManager.h"
 
 #ifndef SLIMEWELL_VERSION
 #define SLIMEWELL_VERSION "0.0.0"
@@ -22,6 +24,14 @@ constexpr const char* kDoTut01 = "DoTut01";
 constexpr const char* kSysTime = "SysTime";
 constexpr const char* kLifeTotalSecondRemain = "LTSR";
 constexpr const char* kBundleVersion = "BundleVersion";
+}  // namespace
+
+namespace {
+// The home screen, when the screens exist; never creates a registry.
+pfb_Home* Home() {
+    UIManager* manager = UIManager::Existing();
+    return manager != nullptr ? manager->pfb_Home : nullptr;
+}
 }  // namespace
 
 engine::IPreferenceStore& PlayerData::Store() const {
@@ -53,14 +63,31 @@ void PlayerData::StoreInt(const char* key, int32_t& field, int32_t value) {
 
 void PlayerData::SetCoin(int32_t value) {
     StoreInt(kCoin, m_coin, value);
+    if (pfb_Home* home = Home()) {
+        home->UpdateUICoin();
+    }
 }
 void PlayerData::SetCurrentLevel(int32_t value) {
     StoreInt(kCurrentLevel, m_CurrentLevel, value);
 }
 
 void PlayerData::SetCurrentLife(int32_t value) {
-    StoreInt(kCurrentLife, m_CurrentLife,
-             std::clamp(value, 0, static_cast<int32_t>(Constant::MaxLife)));
+    const auto maxLife = static_cast<int32_t>(Constant::MaxLife);
+    pfb_Home* home = Home();
+    // A life spent from a full stock starts the countdown to the next one.
+    if (value < m_CurrentLife && m_CurrentLife == maxLife && home != nullptr) {
+        home->totalSecondRemain = pfb_Home::LifeCountdownSeconds;
+        home->StartLifeTimeRoutine();
+    }
+    m_CurrentLife = std::clamp(value, 0, maxLife);
+    if (home != nullptr) {
+        if (m_CurrentLife == maxLife) {
+            home->ActiveRoutineLifeTime(0, false);
+        } else {
+            home->UpdateUILife();
+        }
+    }
+    Store().SetInt(kCurrentLife, m_CurrentLife);
 }
 
 void PlayerData::SetSoundState(int32_t value) {
@@ -87,4 +114,16 @@ void PlayerData::SetSysTime(const std::string& value) {
 
 void PlayerData::SaveSystemTime() {
     SetSysTime(SysTime::Now());
+}
+
+void PlayerData::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        SaveSystemTime();
+    }
+}
+
+void PlayerData::OnApplicationPause(bool pauseStatus) {
+    if (pauseStatus) {
+        SaveSystemTime();
+    }
 }

@@ -21,12 +21,16 @@ public:
     static constexpr int32_t DefaultLifeTotalSecondRemain = 0;
 
     [[nodiscard]] int32_t GetCoin() const { return m_coin; }
-    // No lower bound: callers check the balance before spending.
+    // No lower bound: callers check the balance before spending. Refreshes the home screen's
+    // coins when there is one.
     void SetCoin(int32_t value);
     [[nodiscard]] int32_t GetCurrentLevel() const { return m_CurrentLevel; }
     void SetCurrentLevel(int32_t value);
     [[nodiscard]] int32_t GetCurrentLife() const { return m_CurrentLife; }
-    // Clamped to 0..Constant::MaxLife before it is stored.
+    // The lives rules. Spending from a full stock starts the home screen's countdown at 1800 s
+    // (its first tick at once); the value is clamped to 0..Constant::MaxLife and stored; reaching
+    // the maximum sets the countdown to 0 (a running one ends at its next tick without granting
+    // anything). The home screen's lives are redrawn after every change.
     void SetCurrentLife(int32_t value);
     [[nodiscard]] int32_t GetSoundState() const { return m_SoundState; }
     void SetSoundState(int32_t value);
@@ -48,6 +52,10 @@ public:
 protected:
     void Awake() override;
     void OnApplicationQuit() override { SaveSystemTime(); }
+    // Also stamped when the window loses the focus or the game goes to the background: a process
+    // the system ends there never sees a quit, and the lives catch-up needs the stamp.
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool pauseStatus) override;
 
 private:
     [[nodiscard]] engine::IPreferenceStore& Store() const;

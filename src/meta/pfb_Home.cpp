@@ -1,19 +1,74 @@
 #include "meta/pfb_Home.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "flow/Constant.h"
 #include "flow/Facade.h"
+#include "flow/GameEnums.h"
+#include "flow/GameManager.h"
 #include "meta/PlayerData.h"
+#include "meta/PopupSettings.h"
+#include "meta/SysTime.h"
+#include "meta/TutorialController.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdmobManager.h"
+#include "services/analytics/FirebaseManager.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
 
 namespace {
-const PlayerData* Profile() {
+
+::PlayerData* Profile() {
     const Facade* root = Facade::Existing();
     return root != nullptr ? root->PlayerData : nullptr;
 }
+
+constexpr auto MaxLife() {
+    return static_cast<int32_t>(Constant::MaxLife);
+}
+
+void Wire(engine::ui::Button* button, std::function<void()> action) {
+    if (button != nullptr) {
+        button->OnClick.AddListener(std::move(action));
+    }
+}
+
+// "5" -> "05": at least two digits.
+std::string TwoDigits(int32_t value) {
+    return (value <= 9 ? "0" : "") + std::to_string(value);
+}
+
 }  // namespace
+
+void pfb_Home::Start() {
+    Wire(btnStart, [this] { OnClickStart(); });
+    Wire(btnGuide, [this] {
+        if (PopupGuide != nullptr) {
+            PopupGuide->GetGameObject().SetActive(true);
+        }
+    });
+    Wire(btnPlusLife, [this] {
+        if (PopupBuyMoreLife != nullptr) {
+            PopupBuyMoreLife->GetGameObject().SetActive(true);
+        }
+    });
+    Wire(btnSettings, [this] {
+        if (PopupSettings != nullptr) {
+            PopupSettings->GetGameObject().SetActive(true);
+        }
+    });
+    LoadLife();
+    UpdateUI();
+    CheckDoTut01();
+}
 
 void pfb_Home::ActivePopup(bool active) {
     UIBehavior::ActivePopup(active);
@@ -29,9 +84,54 @@ void pfb_Home::ActiveNormalPopup(bool active) {
     }
 }
 
+void pfb_Home::OnClickStart() {
+    ::PlayerData* profile = Profile();
+    if (profile == nullptr) {
+        return;
+    }
+    // Lives are not clamped when loaded, so a damaged store may hold a negative count: that is
+    // no life either.
+    if (profile->GetCurrentLife() <= 0) {
+        if (PopupBuyMoreLife != nullptr) {
+            PopupBuyMoreLife->GetGameObject().SetActive(true);
+        }
+        return;
+    }
+    FirebaseManager::LogEvent(FirebaseManager::m_play_level +
+                              std::to_string(profile->GetCurrentLevel()));
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->SetGAME_STATE(::GAME_STATE::START);
+    }
+    ActiveNormalPopup(false);
+    if (UIManager* screens = UIManager::Existing();
+        screens != nullptr && screens->pfb_GamePlay != nullptr) {
+        screens->pfb_GamePlay->ActiveNormalPopup(true);
+    }
+}
+
+void pfb_Home::CheckDoTut01() {
+    const ::PlayerData* profile = Profile();
+    const Facade* root = Facade::Existing();
+    if (profile == nullptr || profile->GetDoTut01() == 1 ||
+        (root != nullptr && root->SkipFirstRunLesson)) {
+        return;
+    }
+    OnClickStart();
+    // Without a life no level started (the buy-life popup opened instead): a lesson over the
+    // home screen would have no board to teach on.
+    if (profile->GetCurrentLife() <= 0) {
+        return;
+    }
+    if (root == nullptr || root->TutorialController == nullptr) {
+        engine::Log::Warning("No tutorial controller: the first lesson is skipped");
+        return;
+    }
+    root->TutorialController->Play(1);
+}
+
 void pfb_Home::UpdateUI() {
     UIBehavior::UpdateUI();
-    if (const PlayerData* profile = Profile(); profile != nullptr && txtLevel != nullptr) {
+    if (const ::PlayerData* profile = Profile(); profile != nullptr && txtLevel != nullptr) {
         txtLevel->SetText("LEVEL " + std::to_string(profile->GetCurrentLevel()));
     }
     UpdateUICoin();
@@ -39,22 +139,177 @@ void pfb_Home::UpdateUI() {
 }
 
 void pfb_Home::UpdateUICoin() {
-    if (const PlayerData* profile = Profile(); profile != nullptr && txtCoin != nullptr) {
+    if (const ::PlayerData* profile = Profile(); profile != nullptr && txtCoin != nullptr) {
         txtCoin->SetText(std::to_string(profile->GetCoin()));
     }
 }
 
 void pfb_Home::UpdateUILife() {
-    const PlayerData* profile = Profile();
+    const ::PlayerData* profile = Profile();
     if (profile == nullptr) {
         return;
     }
     if (txtLife != nullptr) {
         txtLife->SetText(std::to_string(profile->GetCurrentLife()) + "/" +
-                         std::to_string(Constant::MaxLife));
+                         std::to_string(MaxLife()));
     }
     if (txtTimeLifeRemain != nullptr) {
-        txtTimeLifeRemain->GetGameObject().SetActive(profile->GetCurrentLife() !=
-                                                     Constant::MaxLife);
+        txtTimeLifeRemain->GetGameObject().SetActive(profile->GetCurrentLife() != MaxLife());
     }
+    // An open buy-life popup offers the coin purchase only below the maximum.
+    if (PopupBuyMoreLife != nullptr && PopupBuyMoreLife->GetGameObject().ActiveInHierarchy()) {
+        PopupBuyMoreLife->UpdateUI();
+    }
+}
+
+void pfb_Home::LoadLife() {
+    ::PlayerData* profile = Profile();
+    if (profile == nullptr) {
+        return;
+    }
+    const std::optional<double> since = SysTime::SecondsSince(profile->GetSysTime());
+    if (!since) {
+        engine::Log::Warning("PlayerData: SysTime \"" + profile->GetSysTime() +
+                             "\" is not a time stamp; no lives are caught up");
+    }
+    // Negative when the device clock was turned back since the last quit.
+    const double elapsed = since.value_or(0.0);
+
+    // Whole minutes and whole seconds, each truncated toward zero. Clamped to what an int64
+    // holds, which no real clock reaches; the lives themselves are clamped by the setter.
+    constexpr double limit = 9.0e18;
+    const auto minutes =
+        static_cast<int64_t>(std::clamp(std::trunc(elapsed / 60.0), -limit, limit));
+    const auto seconds = static_cast<int64_t>(std::clamp(std::trunc(elapsed), -limit, limit));
+    const int64_t gained = minutes / 30;
+    const int64_t lives = std::clamp<int64_t>(int64_t{profile->GetCurrentLife()} + gained,
+                                              std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max());
+    profile->SetCurrentLife(static_cast<int32_t>(lives));
+    if (profile->GetCurrentLife() == MaxLife()) {
+        return;
+    }
+    // The remainder takes the sign of the dividend, as C++'s % does.
+    const int64_t r = seconds % LifeCountdownSeconds - profile->GetLifeTotalSecondRemain();
+    totalSecondRemain = static_cast<int32_t>(
+        std::min<int64_t>(r < 0 ? -r : r, std::numeric_limits<int32_t>::max()));
+    StartLifeTimeRoutine();
+}
+
+engine::Routine pfb_Home::LifeTimeRoutine() {
+    ::PlayerData* profile = Profile();
+    const engine::WaitForSeconds oneSecond(1.0f);
+    while (true) {
+        if (totalSecondRemain <= 0) {
+            if (profile == nullptr) {
+                co_return;
+            }
+            profile->SetCurrentLife(profile->GetCurrentLife() + 1);
+            UpdateUILife();
+            // Still short of the maximum: the next life's countdown begins at once instead of
+            // leaving 00 : 00 on screen until the next start-up.
+            if (profile->GetCurrentLife() >= MaxLife()) {
+                co_return;
+            }
+            totalSecondRemain = LifeCountdownSeconds;
+        }
+        --totalSecondRemain;
+        if (profile != nullptr) {
+            profile->SetLifeTotalSecondRemain(totalSecondRemain);
+        }
+        UpdateTimeUI();
+        co_await oneSecond;
+    }
+}
+
+void pfb_Home::StartLifeTimeRoutine() {
+    // Every run works on the same totalSecondRemain: two at once would count twice as fast.
+    StopRoutine(m_LifeTime);
+    m_LifeTime = StartRoutine(LifeTimeRoutine());
+}
+
+void pfb_Home::ActiveRoutineLifeTime(int32_t time, bool b) {
+    totalSecondRemain = time;
+    if (b) {
+        StartLifeTimeRoutine();
+    } else {
+        UpdateUILife();
+    }
+}
+
+void pfb_Home::UpdateTimeUI() {
+    if (txtTimeLifeRemain != nullptr) {
+        txtTimeLifeRemain->SetText(GetMinutes() + " : " + GetSeconds());
+    }
+}
+
+std::string pfb_Home::GetMinutes() const {
+    const int32_t minutes = totalSecondRemain / 60;
+    return (totalSecondRemain <= 599 ? "0" : "") + std::to_string(minutes);
+}
+
+std::string pfb_Home::GetSeconds() const {
+    return TwoDigits(totalSecondRemain % 60);
+}
+
+// --- PopupBuyMoreLife ---
+
+void PopupBuyMoreLife::Awake() {
+    Wire(btnClose, [this] { OnClose(); });
+    Wire(btnBuyByCoin, [this] { OnBuyByCoin(); });
+    Wire(btnWatchAds, [this] { OnWatchAds(); });
+}
+
+void PopupBuyMoreLife::UpdateUI() {
+    if (txt_BuyCoin != nullptr) {
+        txt_BuyCoin->SetText(std::to_string(Constant::LifePrice));
+    }
+    if (btnBuyByCoin != nullptr) {
+        const ::PlayerData* profile = Profile();
+        btnBuyByCoin->Interactable = profile == nullptr || profile->GetCurrentLife() < MaxLife();
+    }
+}
+
+void PopupBuyMoreLife::OnClose() {
+    GetGameObject().SetActive(false);
+}
+
+void PopupBuyMoreLife::OnBuyByCoin() {
+    ::PlayerData* profile = Profile();
+    if (profile == nullptr || profile->GetCoin() < Constant::LifePrice) {
+        return;
+    }
+    // A life bought at the maximum would be clamped away: the coins are kept instead.
+    if (profile->GetCurrentLife() >= MaxLife()) {
+        return;
+    }
+    profile->SetCoin(profile->GetCoin() - static_cast<int32_t>(Constant::LifePrice));
+    profile->SetCurrentLife(profile->GetCurrentLife() + 1);
+    OnClose();
+}
+
+void PopupBuyMoreLife::OnWatchAds() {
+    AdmobManager* ads = AdManager::Instance();
+    if (ads == nullptr) {
+        return;
+    }
+    // The popup may be closed or gone by the time the reward arrives.
+    engine::Weak<PopupBuyMoreLife> self(this);
+    ads->ShowRewardAd([self](bool earned) {
+        if (!earned) {
+            return;
+        }
+        if (::PlayerData* profile = Profile()) {
+            profile->SetCurrentLife(profile->GetCurrentLife() + LivesPerRewardAd);
+        }
+        if (PopupBuyMoreLife* popup = self.Get()) {
+            popup->OnClose();
+        }
+    });
+}
+
+// --- PopupGuide ---
+
+void PopupGuide::Awake() {
+    Wire(btnClose, [this] { GetGameObject().SetActive(false); });
 }

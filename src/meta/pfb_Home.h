@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "engine/Routine.h"
 #include "ui/UIBehavior.h"
 
 namespace engine::ui {
@@ -11,43 +13,108 @@ class Text;
 
 class PopupGuide;
 class PopupBuyMoreLife;
+class PopupSettings;
 
-// The first screen: the next level, coins, lives and the start button.
+// The first screen and the one every level returns to: the next level, coins, lives with the
+// countdown to the next free life, start, and its popups. It owns the life countdown, which keeps
+// ticking (in game seconds) while other screens are shown, and the catch-up of the lives earned
+// while the game was closed.
 class pfb_Home : public UIBehavior {
 public:
+    // Seconds of one life's countdown.
+    static constexpr int32_t LifeCountdownSeconds = 1800;
+
     engine::ui::Button* btnStart = nullptr;
     engine::ui::Button* btnGuide = nullptr;
     engine::ui::Button* btnPlusLife = nullptr;
+    engine::ui::Button* btnSettings = nullptr;
     engine::ui::Text* txtLevel = nullptr;
     engine::ui::Text* txtLife = nullptr;
     engine::ui::Text* txtTimeLifeRemain = nullptr;
     engine::ui::Text* txtCoin = nullptr;
     ::PopupGuide* PopupGuide = nullptr;
     ::PopupBuyMoreLife* PopupBuyMoreLife = nullptr;
-    // Seconds left until the countdown grants the next life.
+    ::PopupSettings* PopupSettings = nullptr;
+    // Seconds left until the countdown grants the next life. The profile writes it directly when
+    // a life is spent from a full stock.
     int32_t totalSecondRemain = 0;
 
     // Both refresh the texts after showing the screen.
     void ActivePopup(bool active) override;
     void ActiveNormalPopup(bool active) override;
+    // With lives left: logs "play_level_<n>", starts the profile's level, hides this screen and
+    // shows the gameplay screen (no life is taken). With none: opens the buy-life popup only.
+    void OnClickStart();
+    // Before the first lesson is done: starts the level and hands over to the tutorial.
+    void CheckDoTut01();
     // "LEVEL " and the level number, the coins and the lives.
     void UpdateUI() override;
     void UpdateUICoin();
     // "lives/max"; the countdown text shows only while lives are below the maximum.
     void UpdateUILife();
+    // Adds the lives earned while the game was closed (from the profile's SysTime) and resumes
+    // the countdown. Runs once, when the screen is created.
+    void LoadLife();
+    // One run of the countdown: ticks once a second of game time on totalSecondRemain (storing
+    // each new value in the profile), and grants a life when it reaches 0. While lives stay below
+    // the maximum after a grant, the next 1800 s begin at once. Start it with
+    // StartLifeTimeRoutine: a screen runs one countdown at a time.
+    engine::Routine LifeTimeRoutine();
+    // Starts a new run of the countdown in place of any running one; its first tick is at once.
+    void StartLifeTimeRoutine();
+    // totalSecondRemain = `time`; with `b` a new run starts, otherwise the lives are redrawn and a
+    // running countdown sees the new value at its next tick (with 0 it ends there, granting
+    // nothing beyond the maximum).
+    void ActiveRoutineLifeTime(int32_t time, bool b);
+    // Whether a countdown run is going.
+    [[nodiscard]] bool IsLifeTimeRunning() const { return m_LifeTime.IsRunning(); }
+    // txtTimeLifeRemain = "MM : SS" of totalSecondRemain.
+    void UpdateTimeUI();
+    // Whole minutes of totalSecondRemain, two digits at least ("09", "29").
+    [[nodiscard]] std::string GetMinutes() const;
+    // Seconds past the minute, two digits ("05", "59").
+    [[nodiscard]] std::string GetSeconds() const;
+
+protected:
+    // First frame after the screen is created: wires the buttons, then LoadLife, UpdateUI and
+    // CheckDoTut01, in this order.
+    void Start() override;
+
+private:
+    engine::RoutineHandle m_LifeTime;
 };
 
-// A life for coins or two for a rewarded ad.
+// A life for coins or two for a rewarded ad. At full lives the coin purchase is refused: its
+// button is not interactable (the price still shows) and OnBuyByCoin takes nothing.
 class PopupBuyMoreLife : public engine::Component {
 public:
+    static constexpr int32_t LivesPerRewardAd = 2;
+
     engine::ui::Button* btnClose = nullptr;
     engine::ui::Button* btnBuyByCoin = nullptr;
     engine::ui::Button* btnWatchAds = nullptr;
     engine::ui::Text* txt_BuyCoin = nullptr;
+
+    // The price, and whether the coin purchase is offered.
+    void UpdateUI();
+    // Deactivates the popup's own object.
+    void OnClose();
+    // Coin -= LifePrice and one more life, then closes; nothing when coins are short or lives
+    // are full.
+    void OnBuyByCoin();
+    // Asks for a rewarded ad; only an earned reward gives two lives (clamped) and closes.
+    void OnWatchAds();
+
+protected:
+    void Awake() override;
+    void OnEnable() override { UpdateUI(); }
 };
 
 // A static help page.
 class PopupGuide : public engine::Component {
 public:
     engine::ui::Button* btnClose = nullptr;
+
+protected:
+    void Awake() override;
 };

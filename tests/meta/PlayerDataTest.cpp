@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/Facade.h"
+#include "meta/HomeScreen.h"
 #include "meta/PlayerData.h"
 #include "meta/SysTime.h"
 #include "support/TestWorld.h"
@@ -10,7 +11,9 @@
 namespace {
 
 TEST(PlayerDataTest, FirstRunLoadsDefaultsAndWritesOnlyTheBundleVersion) {
-    TestWorld world;
+    TestWorld::Options firstRun;
+    firstRun.TutorialDone = false;
+    TestWorld world(firstRun);
     const PlayerData& profile = *world.Root()->PlayerData;
     EXPECT_EQ(profile.GetGameObject().GetName(), "PlayerData");
     EXPECT_EQ(profile.GetCoin(), 100);
@@ -111,6 +114,38 @@ TEST(PlayerDataTest, QuittingStoresTheTimeStamp) {
     ASSERT_TRUE(elapsed.has_value());
     EXPECT_GE(*elapsed, 0.0);
     EXPECT_LT(*elapsed, 60.0);
+}
+
+// A phone may end a game in the background without a quit, so the stamp is also taken when the
+// window loses the focus or the game goes to the background; coming back writes nothing.
+TEST(PlayerDataTest, LosingFocusOrGoingToTheBackgroundStoresTheTimeStamp) {
+    struct Case {
+        const char* name;
+        void (*notify)(engine::World&);
+        bool stores;
+    } cases[] = {
+        {"focus lost", [](engine::World& w) { w.ApplicationFocus(false); }, true},
+        {"to the background", [](engine::World& w) { w.ApplicationPause(true); }, true},
+        {"focus gained", [](engine::World& w) { w.ApplicationFocus(true); }, false},
+        {"back from the background", [](engine::World& w) { w.ApplicationPause(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hometest::HomeScreen game;
+        // An hour after the opening.
+        game.Clock.Set(hometest::OpeningInstant + int64_t{3600} * SysTime::TICKS_PER_SECOND);
+        const std::string before = game.World().Preferences().GetString("SysTime", "");
+
+        c.notify(game.World().World());
+
+        const std::string stored = game.World().Preferences().GetString("SysTime", "");
+        if (c.stores) {
+            EXPECT_EQ(stored, SysTime::Now(game.Clock));
+            EXPECT_EQ(game.Profile().GetSysTime(), stored);
+        } else {
+            EXPECT_EQ(stored, before);
+        }
+    }
 }
 
 }  // namespace

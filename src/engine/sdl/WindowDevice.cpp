@@ -5,10 +5,39 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/RendererCanvas.h"
 
 namespace engine::sdl {
+
+namespace {
+
+// Focus and background changes go to the current world's components at once, between frames:
+// a phone may end a backgrounded game without a quit, so the game saves what it must right here.
+// True when the event was one of them.
+bool ForwardApplicationEvent(const SDL_Event& event) {
+    World* world = World::Current();
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+            event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) {
+            return false;
+        }
+        if (world != nullptr) {
+            world->ApplicationFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
+        return true;
+    }
+    if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {
+        if (world != nullptr) {
+            world->ApplicationPause(event.type == SDL_APP_WILLENTERBACKGROUND);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -106,6 +135,9 @@ bool WindowDevice::PollEvents(InputQueue& input) {
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             open = false;
+            continue;
+        }
+        if (ForwardApplicationEvent(event)) {
             continue;
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -37,6 +37,8 @@ public:
     void EndFrame() override;
 
     // Takes every waiting window event and pushes the pointer steps among them into `input`.
+    // Focus changes and going to / coming back from the background are told to the current
+    // world's components at once (World::ApplicationFocus / ApplicationPause).
     // False once the window has been asked to close.
     bool PollEvents(InputQueue& input);
     [[nodiscard]] glm::ivec2 WindowSize() const;

@@ -1,0 +1,144 @@
+#include "meta/PopupSettings.h"
+
+#include <functional>
+
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "flow/Facade.h"
+#include "meta/PlayerData.h"
+#include "meta/SoundManager.h"
+#include "meta/pfb_Home.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+::PlayerData* Profile() {
+    const Facade* root = Facade::Existing();
+    return root != nullptr ? root->PlayerData : nullptr;
+}
+
+constexpr int32_t On = 1;
+constexpr int32_t Off = 0;
+
+int32_t StateOf(bool on) {
+    return on ? On : Off;
+}
+
+// The open popup, when the home screen has one, so its captions follow a change made elsewhere
+// (the mute key).
+void RefreshOpenPopup() {
+    const UIManager* screens = UIManager::Existing();
+    if (screens == nullptr || screens->pfb_Home == nullptr) {
+        return;
+    }
+    if (::PopupSettings* popup = screens->pfb_Home->PopupSettings;
+        popup != nullptr && popup->GetGameObject().ActiveInHierarchy()) {
+        popup->UpdateUI();
+    }
+}
+
+void Wire(engine::ui::Button* button, std::function<void()> action) {
+    if (button != nullptr) {
+        button->OnClick.AddListener(std::move(action));
+    }
+}
+
+}  // namespace
+
+void PopupSettings::SetSound(bool on) {
+    if (::PlayerData* profile = Profile()) {
+        profile->SetSoundState(StateOf(on));
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->SwitchSound(on);
+    }
+    RefreshOpenPopup();
+}
+
+void PopupSettings::SetMusic(bool on) {
+    if (::PlayerData* profile = Profile()) {
+        profile->SetMusicState(StateOf(on));
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->SwitchMusic(on);
+        // Music that was off when the game started never began playing: unmuting alone would
+        // leave it silent.
+        if (on && sound->BackgroundProcessor != nullptr &&
+            !sound->BackgroundProcessor->IsPlaying()) {
+            sound->BackgroundProcessor->Play();
+        }
+    }
+    RefreshOpenPopup();
+}
+
+void PopupSettings::SetVibrate(bool on) {
+    if (::PlayerData* profile = Profile()) {
+        profile->SetVibrateState(StateOf(on));
+    }
+    RefreshOpenPopup();
+}
+
+bool PopupSettings::IsSoundOn() {
+    const ::PlayerData* profile = Profile();
+    return profile == nullptr || profile->GetSoundState() == On;
+}
+
+bool PopupSettings::IsMusicOn() {
+    const ::PlayerData* profile = Profile();
+    return profile == nullptr || profile->GetMusicState() == On;
+}
+
+bool PopupSettings::IsVibrateOn() {
+    const ::PlayerData* profile = Profile();
+    return profile == nullptr || profile->GetVibrateState() == On;
+}
+
+void PopupSettings::ToggleMuteAll() {
+    const bool on = !IsSoundOn() && !IsMusicOn();
+    SetSound(on);
+    SetMusic(on);
+}
+
+void PopupSettings::Awake() {
+    Wire(btnClose, [this] { OnClose(); });
+    Wire(btnSound, [this] { OnClickSound(); });
+    Wire(btnMusic, [this] { OnClickMusic(); });
+    Wire(btnVibrate, [this] { OnClickVibrate(); });
+}
+
+void PopupSettings::OnClickSound() {
+    SetSound(!IsSoundOn());
+    UpdateUI();
+}
+
+void PopupSettings::OnClickMusic() {
+    SetMusic(!IsMusicOn());
+    UpdateUI();
+}
+
+void PopupSettings::OnClickVibrate() {
+    SetVibrate(!IsVibrateOn());
+    UpdateUI();
+}
+
+void PopupSettings::OnClose() {
+    GetGameObject().SetActive(false);
+}
+
+void PopupSettings::UpdateUI() {
+    if (txtSound != nullptr) {
+        txtSound->SetText(Caption("SOUND", IsSoundOn()));
+    }
+    if (txtMusic != nullptr) {
+        txtMusic->SetText(Caption("MUSIC", IsMusicOn()));
+    }
+    if (txtVibrate != nullptr) {
+        txtVibrate->SetText(Caption("VIBRATION", IsVibrateOn()));
+    }
+}
+
+std::string PopupSettings::Caption(const std::string& label, bool on) {
+    return label + (on ? ": ON" : ": OFF");
+}

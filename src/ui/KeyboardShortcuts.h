@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The desktop keys, read each frame: M mutes everything (or brings sound and music back when
+// both are off); Escape closes the topmost open popup, or, during a level with nothing open, asks
+// whether to go home. Keys typed into a focused text field are left to the field. One lives on
+// the home screen, which exists for the whole run.
+class KeyboardShortcuts : public engine::Component {
+public:
+    static constexpr const char* MuteKey = "M";
+    static constexpr const char* BackKey = "Escape";
+
+    // The open popup drawn on top: an active object named "Popup..." under a shown screen, from
+    // the screen drawn last (highest sort order), the last such object in that screen's drawing
+    // order. Null when none is open.
+    [[nodiscard]] static engine::GameObject* TopmostOpenPopup();
+    // What Escape does; true when it closed a popup or asked to go home.
+    static bool Back();
+
+protected:
+    void Update() override;
+};

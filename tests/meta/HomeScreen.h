@@ -1,0 +1,247 @@
+#pragma once
+
+// The first world as a returning (or new) player opens it, on a clock the test moves: the
+// profile's values are stored before loading, the local clock is fixed (UTC, no zone offset) and
+// can be moved forward or back, rewarded ads come from a fake service the test finishes by hand,
+// and analytics events are recorded by name.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/Facade.h"
+#include "meta/PlayerData.h"
+#include "meta/SysTime.h"
+#include "meta/pfb_Home.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdmobManager.h"
+#include "services/ads/IAdsClient.h"
+#include "services/analytics/AnalyticsTrace.h"
+#include "support/TestWorld.h"
+#include "ui/UIManager.h"
+
+namespace hometest {
+
+// 2026-01-15 12:00:00 UTC.
+inline constexpr int64_t OpeningInstant =
+    SysTime::UNIX_EPOCH_TICKS + int64_t{1'768'478'400} * SysTime::TICKS_PER_SECOND;
+
+class FixedClock final : public SysTime::Clock {
+public:
+    [[nodiscard]] int64_t Now() const override { return m_Now; }
+    [[nodiscard]] int64_t OffsetAt(int64_t /*utcTicks*/) const override { return 0; }
+    void Set(int64_t utcTicks) { m_Now = utcTicks; }
+
+private:
+    int64_t m_Now = OpeningInstant;
+};
+
+// The stamp a game that quit `secondsAgo` before OpeningInstant stored (negative: in the future,
+// as after the device clock was turned back).
+inline std::string StampSecondsBefore(double secondsAgo) {
+    return SysTime::Encode(
+        OpeningInstant - static_cast<int64_t>(secondsAgo * SysTime::TICKS_PER_SECOND), 0);
+}
+
+// A rewarded ad service that always fills; the ad on screen ends when the test says so.
+struct RewardedAds {
+    std::function<void(const Reward&)> PendingReward;
+    FullScreenAdListener PendingListener;
+    bool Showing = false;
+    int Shown = 0;
+};
+
+class FakeRewardedAd final : public IFullScreenAd {
+public:
+    explicit FakeRewardedAd(std::shared_ptr<RewardedAds> ads) : m_Ads(std::move(ads)) {}
+    [[nodiscard]] bool CanShowAd() const override { return !m_Used; }
+    [[nodiscard]] std::string GetResponseInfo() const override { return "fake"; }
+    void SetListener(FullScreenAdListener listener) override { m_Listener = std::move(listener); }
+    void Show(std::function<void(const Reward&)> onUserEarnedReward) override {
+        m_Used = true;
+        m_Ads->PendingReward = std::move(onUserEarnedReward);
+        m_Ads->PendingListener = m_Listener;
+        m_Ads->Showing = true;
+        ++m_Ads->Shown;
+        if (m_Listener.OnAdFullScreenContentOpened) {
+            m_Listener.OnAdFullScreenContentOpened();
+        }
+    }
+    void Destroy() override { m_Used = true; }
+
+private:
+    std::shared_ptr<RewardedAds> m_Ads;
+    FullScreenAdListener m_Listener;
+    bool m_Used = false;
+};
+
+class FakeAdsClient final : public IAdsClient {
+public:
+    explicit FakeAdsClient(std::shared_ptr<RewardedAds> ads) : m_Ads(std::move(ads)) {}
+    void Initialize(std::function<void()> onComplete) override {
+        if (onComplete) {
+            onComplete();
+        }
+    }
+    [[nodiscard]] bool IsNetworkReachable() const override { return true; }
+    void LoadInterstitial(const std::string& /*id*/, const AdRequest& /*request*/,
+                          AdLoadCallback done) override {
+        done(AdLoadResult{nullptr, AdError{3, "No fill"}});
+    }
+    void LoadRewarded(const std::string& /*id*/, const AdRequest& /*request*/,
+                      AdLoadCallback done) override {
+        done(AdLoadResult{std::make_unique<FakeRewardedAd>(m_Ads), {}});
+    }
+    void LoadAppOpen(const std::string& /*id*/, const AdRequest& /*request*/,
+                     AdLoadCallback done) override {
+        done(AdLoadResult{nullptr, AdError{3, "No fill"}});
+    }
+    [[nodiscard]] AdSize AdaptiveBannerSize(int width) const override { return {width, 50}; }
+    [[nodiscard]] std::unique_ptr<IBannerView> CreateBanner(const std::string& /*id*/,
+                                                            AdSize /*size*/,
+                                                            AdPosition /*position*/) override {
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<RewardedAds> m_Ads;
+};
+
+// What the profile holds when the game opens.
+struct Saved {
+    int32_t Coins = 100;
+    int32_t Level = 1;
+    int32_t Lives = 5;
+    // 1: the first lesson is done, so the home screen stays.
+    int32_t DoTut01 = 1;
+    int32_t LifeTotalSecondRemain = 0;
+    // Seconds between the stored quit and the opening; empty: no stamp stored (a first run).
+    std::optional<double> ClosedFor = 0.0;
+    // A stamp stored as it is, in place of ClosedFor.
+    std::optional<std::string> Stamp;
+    // Seconds after OpeningInstant at which the game opens.
+    double OpensLaterBy = 0.0;
+    int32_t SoundState = 1;
+    int32_t MusicState = 1;
+};
+
+class HomeScreen : public IAnalyticsTraceListener {
+public:
+    explicit HomeScreen(Saved saved = {}) {
+        TestWorld::Options options;
+        options.SeedPreferences = [saved](engine::MemoryPreferenceStore& store) {
+            store.SetInt("Coin", saved.Coins);
+            store.SetInt("CurrentLevel", saved.Level);
+            store.SetInt("CurrentLife", saved.Lives);
+            store.SetInt("DoTut01", saved.DoTut01);
+            store.SetInt("LTSR", saved.LifeTotalSecondRemain);
+            store.SetInt("SoundState", saved.SoundState);
+            store.SetInt("MusicState", saved.MusicState);
+            if (saved.Stamp) {
+                store.SetString("SysTime", *saved.Stamp);
+            } else if (saved.ClosedFor) {
+                store.SetString("SysTime", StampSecondsBefore(*saved.ClosedFor));
+            }
+            store.ResetWriteCount();
+        };
+        // Before the profile loads, so a stamp taken at loading is on the same clock.
+        Clock.Set(hometest::OpeningInstant +
+                  static_cast<int64_t>(saved.OpensLaterBy * SysTime::TICKS_PER_SECOND));
+        options.BeforeBuild = [this](engine::World& /*world*/) { SysTime::SetClock(&Clock); };
+        m_World = std::make_unique<TestWorld>(options);
+        AnalyticsTrace::AddListener(this);
+        if (AdmobManager* ads = AdManager::Instance()) {
+            ads->SetClient(std::make_unique<FakeAdsClient>(Ads));
+        }
+        // The root starts and makes the screens; the home screen starts in the frame after.
+        m_World->Frame();
+        m_World->Frame();
+    }
+    ~HomeScreen() override {
+        AnalyticsTrace::RemoveListener(this);
+        m_World.reset();
+        SysTime::SetClock(nullptr);
+    }
+    HomeScreen(const HomeScreen&) = delete;
+    HomeScreen& operator=(const HomeScreen&) = delete;
+
+    void OnAnalyticsEvent(std::string_view eventName) override {
+        Analytics.emplace_back(eventName);
+    }
+
+    [[nodiscard]] TestWorld& World() { return *m_World; }
+    [[nodiscard]] pfb_Home& Home() { return *UIManager::Existing()->pfb_Home; }
+    [[nodiscard]] PlayerData& Profile() { return *m_World->Root()->PlayerData; }
+    [[nodiscard]] PopupBuyMoreLife& BuyLife() { return *Home().PopupBuyMoreLife; }
+
+    [[nodiscard]] std::string LifeText() { return Home().txtLife->GetText(); }
+    [[nodiscard]] std::string CountdownText() { return Home().txtTimeLifeRemain->GetText(); }
+    [[nodiscard]] bool CountdownShown() {
+        return Home().txtTimeLifeRemain->GetGameObject().ActiveInHierarchy();
+    }
+    [[nodiscard]] static bool IsOpen(const engine::Component& popup) {
+        return popup.GetGameObject().ActiveInHierarchy();
+    }
+
+    // A finger down and up on the centre of the control, one frame each.
+    void Tap(const engine::Component& control) {
+        engine::ui::LayoutGroup::ApplyAll(m_World->World());
+        const glm::vec2 at =
+            engine::ui::RectTransform::PlacementOf(control.GetGameObject()).Screen.Center();
+        m_World->World().GetInput().Push({engine::PointerPhase::DOWN, at, 0});
+        m_World->Frame();
+        m_World->World().GetInput().Push({engine::PointerPhase::UP, at, 0});
+        m_World->Frame();
+    }
+
+    // `seconds` of time in frames of one second each: the half-hour spans of the life countdown,
+    // which ticks once a second, without stepping 60 frames per tick.
+    void AdvanceSeconds(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            m_World->World().Step(1.0f);
+        }
+    }
+
+    // A key going down, seen in the next frame.
+    void Press(const std::string& key) {
+        m_World->World().GetInput().PushKey({key});
+        m_World->Frame();
+    }
+
+    // The rewarded ad on screen ends, watched to the end or closed early.
+    void FinishRewardedAd(bool watched) {
+        ASSERT_TRUE(Ads->Showing) << "no rewarded ad is showing";
+        if (watched && Ads->PendingReward) {
+            Ads->PendingReward(Reward{"Reward", 10.0});
+        }
+        if (Ads->PendingListener.OnAdFullScreenContentClosed) {
+            Ads->PendingListener.OnAdFullScreenContentClosed();
+        }
+        Ads->PendingReward = nullptr;
+        Ads->PendingListener = {};
+        Ads->Showing = false;
+        // The service's notifications reach the game in the next frames.
+        m_World->Advance(0.1f);
+    }
+
+    FixedClock Clock;
+    std::shared_ptr<RewardedAds> Ads = std::make_shared<RewardedAds>();
+    std::vector<std::string> Analytics;
+
+private:
+    std::unique_ptr<TestWorld> m_World;
+};
+
+}  // namespace hometest

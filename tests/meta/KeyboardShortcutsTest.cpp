@@ -1,0 +1,191 @@
+// The desktop keys: M mutes everything, Escape closes the topmost popup or asks to go home.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/UiKit.h"
+#include "engine/AudioSource.h"
+#include "engine/ui/TextField.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "meta/HomeScreen.h"
+#include "meta/PopupSettings.h"
+#include "meta/SoundManager.h"
+#include "meta/pfb_TutorialPanel.h"
+#include "ui/KeyboardShortcuts.h"
+#include "ui/PopupAskHome.h"
+#include "ui/pfb_GamePlay.h"
+#include "ui/pfb_Result.h"
+
+namespace {
+
+using hometest::HomeScreen;
+using hometest::Saved;
+
+TEST(MuteKeyTest, MutesEverythingOrBringsBothBack) {
+    struct Case {
+        const char* name;
+        int32_t sound;
+        int32_t music;
+        int32_t after;  // both settings after the key
+    } cases[] = {
+        {"both on", 1, 1, 0},
+        {"music already off", 1, 0, 0},
+        {"sound already off", 0, 1, 0},
+        {"both off", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saved saved;
+        saved.SoundState = c.sound;
+        saved.MusicState = c.music;
+        HomeScreen game(saved);
+
+        game.Press("M");
+
+        EXPECT_EQ(game.World().Preferences().GetInt("SoundState", -1), c.after);
+        EXPECT_EQ(game.World().Preferences().GetInt("MusicState", -1), c.after);
+        const SoundManager& sound = *SoundManager::Instance();
+        EXPECT_EQ(sound.SoundProcessor->GetMute(), c.after == 0);
+        EXPECT_EQ(sound.BackgroundProcessor->GetMute(), c.after == 0);
+        EXPECT_EQ(sound.BackgroundProcessor->IsPlaying() && !sound.BackgroundProcessor->GetMute(),
+                  c.after == 1)
+            << "music is heard exactly when switched on";
+    }
+}
+
+TEST(MuteKeyTest, OpenSettingsFollowTheKey) {
+    HomeScreen game;
+    game.Tap(*game.Home().btnSettings);
+    game.Press("M");
+    EXPECT_EQ(game.Home().PopupSettings->txtSound->GetText(), "SOUND: OFF");
+    EXPECT_EQ(game.Home().PopupSettings->txtMusic->GetText(), "MUSIC: OFF");
+}
+
+TEST(MuteKeyTest, LetterTypedIntoATextFieldIsNotAShortcut) {
+    HomeScreen game;
+    auto& field = UiKit::Node(game.Home().GetGameObject(), "Field", {0.5f, 0.5f}, {400.0f, 100.0f})
+                      .AddComponent<engine::ui::TextField>();
+    field.Focus();
+    ASSERT_TRUE(field.IsFocused());
+
+    game.Press("M");
+
+    EXPECT_EQ(game.Profile().GetSoundState(), 1);
+    EXPECT_EQ(game.Profile().GetMusicState(), 1);
+}
+
+// Objects named like popups on the result screen, drawn above the home screen.
+engine::GameObject& ResultPopup(HomeScreen& game, const std::string& name) {
+    return game.World().World().CreateObject(name,
+                                             &UIManager::Existing()->pfb_Result->GetGameObject());
+}
+
+TEST(BackKeyTest, ClosesTheTopmostOpenPopupFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(HomeScreen&)> open;
+        std::vector<std::string> closingOrder;
+    } cases[] = {
+        {"the later of two siblings",
+         [](HomeScreen& game) {
+             game.Home().PopupGuide->GetGameObject().SetActive(true);
+             game.Home().PopupBuyMoreLife->GetGameObject().SetActive(true);
+         },
+         {"PopupBuyMoreLife", "PopupGuide"}},
+        {"whatever the order they opened in",
+         [](HomeScreen& game) {
+             game.Home().PopupBuyMoreLife->GetGameObject().SetActive(true);
+             game.Home().PopupGuide->GetGameObject().SetActive(true);
+         },
+         {"PopupBuyMoreLife", "PopupGuide"}},
+        {"the screen drawn above",
+         [](HomeScreen& game) {
+             ResultPopup(game, "PopupProbe");
+             UIManager::Existing()->pfb_Result->ActiveNormalPopup(true);
+             game.Home().PopupGuide->GetGameObject().SetActive(true);
+         },
+         {"PopupProbe", "PopupGuide"}},
+        {"not under a hidden screen",
+         [](HomeScreen& game) {
+             ResultPopup(game, "PopupProbe");
+             UIManager::Existing()->pfb_Result->ActiveNormalPopup(false);
+             game.Home().PopupSettings->GetGameObject().SetActive(true);
+         },
+         {"PopupSettings"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeScreen game;
+        c.open(game);
+
+        std::vector<std::string> closed;
+        for (std::size_t i = 0; i <= c.closingOrder.size(); ++i) {
+            engine::GameObject* top = KeyboardShortcuts::TopmostOpenPopup();
+            game.Press("Escape");
+            if (top != nullptr && !top->ActiveInHierarchy()) {
+                closed.push_back(top->GetName());
+            }
+        }
+        EXPECT_EQ(closed, c.closingOrder);
+        EXPECT_EQ(KeyboardShortcuts::TopmostOpenPopup(), nullptr);
+        EXPECT_FALSE(KeyboardShortcuts::Back()) << "nothing left to close on the home screen";
+    }
+}
+
+TEST(BackKeyTest, DuringALevelAsksToGoHomeAndThenClosesTheQuestion) {
+    HomeScreen game;
+    game.Tap(*game.Home().btnStart);
+    const pfb_GamePlay& gamePlay = *UIManager::Existing()->pfb_GamePlay;
+    ASSERT_TRUE(gamePlay.IsShown());
+
+    game.Press("Escape");
+    ASSERT_NE(gamePlay.PopupAskHome, nullptr);
+    EXPECT_TRUE(HomeScreen::IsOpen(*gamePlay.PopupAskHome));
+
+    game.Press("Escape");
+    EXPECT_FALSE(HomeScreen::IsOpen(*gamePlay.PopupAskHome));
+    EXPECT_TRUE(gamePlay.IsShown());
+    EXPECT_EQ(game.Profile().GetCurrentLife(), 5) << "asking costs nothing";
+}
+
+Saved FirstRun() {
+    Saved saved;
+    saved.DoTut01 = -1;
+    return saved;
+}
+
+TEST(BackKeyTest, DoesNotAskWhileTheHomeButtonCannotBeUsed) {
+    struct Case {
+        const char* name;
+        Saved saved;
+        std::function<void(HomeScreen&)> during;
+    } cases[] = {
+        {"during a turn", Saved{},
+         [](HomeScreen& game) {
+             game.Tap(*game.Home().btnStart);
+             EventHandler::ExecuteEvent(EventID::m_start_turn);
+         }},
+        {"during the first lesson", FirstRun(),
+         [](HomeScreen& game) {
+             game.World().Advance(1.0f);
+             ASSERT_TRUE(UIManager::Existing()->pfb_TutorialPanel->IsShown());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeScreen game(c.saved);
+        c.during(game);
+        const pfb_GamePlay& gamePlay = *UIManager::Existing()->pfb_GamePlay;
+        ASSERT_TRUE(gamePlay.IsShown());
+
+        game.Press("Escape");
+
+        EXPECT_FALSE(HomeScreen::IsOpen(*gamePlay.PopupAskHome));
+    }
+}
+
+}  // namespace
