@@ -1,5 +1,5 @@
 // The gameplay screen over the board: top bar, goal row, combo meter, flying goal icons and the
-// buy-more popup; and the template of one goal item.
+// buy-more and go-home popups; and the template of one goal item.
 
 #include <string>
 
@@ -96,6 +96,19 @@ void ScreenParts::BuildGamePlay(engine::GameObject& root) {
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyMore.SetActive(false);
     screen.PopupBuyMore = &buyMorePopup;
+
+    // Asked before leaving a level for the home screen (the Escape key on the desktop).
+    engine::GameObject& askHome = PopupFrame(root, "PopupAskHome", {900.0f, 700.0f}, "GO HOME");
+    auto& askHomePopup = askHome.AddComponent<PopupAskHome>();
+    engine::GameObject& askPanel = *askHome.FindChild("Panel");
+    askHomePopup.txtQuestion = &Label(askPanel, "txtQuestion", PopupAskHome::Question, 56,
+                                      {0.5f, 0.0f}, {800.0f, 200.0f}, {0.0f, 290.0f}, UiKit::Ink);
+    askHomePopup.btnYes = &MakeButton(askPanel, "btnYes", "ButtonGreen", "YES", {0.5f, 1.0f},
+                                      {320.0f, 140.0f}, {-190.0f, -130.0f});
+    askHomePopup.btnNo = &MakeButton(askPanel, "btnNo", "ButtonBlue", "NO", {0.5f, 1.0f},
+                                     {320.0f, 140.0f}, {190.0f, -130.0f});
+    askHome.SetActive(false);
+    screen.PopupAskHome = &askHomePopup;
 }
 
 // One goal: its icon with the count still to collect in the corner.

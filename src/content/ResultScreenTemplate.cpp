@@ -30,7 +30,7 @@ void ScreenParts::BuildResult(engine::GameObject& root) {
     engine::GameObject& winPanel = *win.FindChild("Panel");
     Picture(winPanel, "Star", "Star3", {0.5f, 0.0f}, {300.0f, 300.0f}, {0.0f, 380.0f});
     Picture(winPanel, "Coin", "Coin", {0.5f, 0.0f}, {100.0f, 100.0f}, {-130.0f, 640.0f});
-    winPopup.txtGoldReward = &Label(winPanel, "txtGoldReward", "+102", 72, {0.5f, 0.0f},
+    winPopup.txtGoldReward = &Label(winPanel, "txtGoldReward", "0", 72, {0.5f, 0.0f},
                                     {300.0f, 110.0f}, {60.0f, 640.0f}, UiKit::Ink);
     winPopup.btnNextLevel = &MakeButton(winPanel, "btnNextLevel", "ButtonGreen", "NEXT",
                                         {0.5f, 1.0f}, {380.0f, 150.0f}, {190.0f, -150.0f});

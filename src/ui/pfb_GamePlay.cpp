@@ -2,9 +2,93 @@
 
 #include <string>
 
+#include "engine/Delegate.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
+#include "flow/GameManager.h"
+#include "flow/ResultManager.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
 #include "meta/PlayerData.h"
+#include "meta/pfb_Home.h"
+#include "ui/UIManager.h"
+
+namespace {
+using NoArgument = engine::Delegate<void()>;
+using EndArgument = engine::Delegate<void(::END_STATE)>;
+}  // namespace
+
+void pfb_GamePlay::Awake() {
+    UIBehavior::Awake();
+    if (btnSurrender != nullptr) {
+        btnSurrender->OnClick.AddListener([this] { OnClickSurrender(); });
+    }
+    if (btnHome != nullptr) {
+        btnHome->OnClick.AddListener([this] { OnClickHome(); });
+    }
+    EventHandler::RegisterEvent<>(EventID::m_start_turn,
+                                  NoArgument::Bind<&pfb_GamePlay::StartTurn>(this));
+    EventHandler::RegisterEvent<>(EventID::m_next_turn,
+                                  NoArgument::Bind<&pfb_GamePlay::NextTurn>(this));
+    EventHandler::RegisterEvent<>(EventID::m_start_game,
+                                  NoArgument::Bind<&pfb_GamePlay::OnStartGame>(this));
+    EventHandler::RegisterEvent<::END_STATE>(EventID::m_end_game,
+                                             EndArgument::Bind<&pfb_GamePlay::EndState>(this));
+}
+
+void pfb_GamePlay::OnDestroy() {
+    EventHandler::UnregisterEvent<>(EventID::m_start_turn,
+                                    NoArgument::Bind<&pfb_GamePlay::StartTurn>(this));
+    EventHandler::UnregisterEvent<>(EventID::m_next_turn,
+                                    NoArgument::Bind<&pfb_GamePlay::NextTurn>(this));
+    EventHandler::UnregisterEvent<>(EventID::m_start_game,
+                                    NoArgument::Bind<&pfb_GamePlay::OnStartGame>(this));
+    EventHandler::UnregisterEvent<::END_STATE>(EventID::m_end_game,
+                                               EndArgument::Bind<&pfb_GamePlay::EndState>(this));
+}
+
+void pfb_GamePlay::OnClickSurrender() {
+    OnSurrender();
+}
+
+void pfb_GamePlay::OnSurrender() {
+    if (const Facade* root = Facade::Existing(); root != nullptr && root->PlayerData != nullptr) {
+        root->PlayerData->SetCurrentLife(root->PlayerData->GetCurrentLife() - 1);
+    }
+    const GameManager* levelManager = GameManager::Existing();
+    if (levelManager == nullptr || levelManager->ResultManager == nullptr) {
+        engine::Log::Error("pfb_GamePlay: no ResultManager to end the level");
+        return;
+    }
+    levelManager->ResultManager->SetEndGame(::END_STATE::LOSE);
+}
+
+void pfb_GamePlay::OnClickHome() {
+    ActiveNormalPopup(false);
+    OnSurrender();
+    EventHandler::ExecuteEvent(EventID::m_despawn);
+    if (const UIManager* screens = UIManager::Existing();
+        screens != nullptr && screens->pfb_Home != nullptr) {
+        screens->pfb_Home->ActivePopup(true);
+    }
+}
+
+void pfb_GamePlay::AskHome() {
+    const UIManager* screens = UIManager::Existing();
+    pfb_GamePlay* screen = screens != nullptr ? screens->pfb_GamePlay : nullptr;
+    if (screen == nullptr || screen->PopupAskHome == nullptr || !screen->IsShown()) {
+        return;
+    }
+    // Only while a level is being played: after its end the result screen has taken over.
+    const GameManager* levelManager = GameManager::Existing();
+    if (levelManager == nullptr || (levelManager->GetGAME_STATE() != ::GAME_STATE::START &&
+                                    levelManager->GetGAME_STATE() != ::GAME_STATE::RUNNING)) {
+        return;
+    }
+    screen->PopupAskHome->GetGameObject().SetActive(true);
+}
 
 void pfb_GamePlay::UpdateUI() {
     UIBehavior::UpdateUI();
@@ -12,4 +96,20 @@ void pfb_GamePlay::UpdateUI() {
     if (txtLevel != nullptr && root != nullptr && root->PlayerData != nullptr) {
         txtLevel->SetText("Level " + std::to_string(root->PlayerData->GetCurrentLevel()));
     }
+}
+
+void pfb_GamePlay::StartTurn() {
+    SetInteractable(false);
+}
+
+void pfb_GamePlay::NextTurn() {
+    SetInteractable(true);
+}
+
+void pfb_GamePlay::OnStartGame() {
+    UpdateUI();
+}
+
+void pfb_GamePlay::EndState(::END_STATE /*state*/) {
+    ActiveNormalPopup(false);
 }

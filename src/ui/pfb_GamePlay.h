@@ -1,5 +1,8 @@
 #pragma once
 
+#include "flow/PhaseInterfaces.h"
+#include "ui/PopupAskHome.h"
+#include "ui/PopupBuyMore.h"
 #include "ui/UIBehavior.h"
 
 namespace engine {
@@ -10,13 +13,20 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-class PopupBuyMore;
 class UIComboZone;
 class UITargetWinZone;
 
 // The screen over the board while a level is played: level label, goals, combo meter,
-// surrender and home.
-class pfb_GamePlay : public UIBehavior {
+// surrender and home. Its buttons ignore input while a turn plays out ("start_turn" until
+// "next_turn"), and it hides itself when the level ends, whatever the result.
+//
+// Subscribes when it wakes (removed when destroyed): "start_turn", "next_turn", "start_game"
+// and "end_game".
+class pfb_GamePlay : public UIBehavior,
+                     public IStartTurn,
+                     public INextTurn,
+                     public IStartGame,
+                     public IEndState {
 public:
     engine::ui::Button* btnSurrender = nullptr;
     engine::ui::Button* btnHome = nullptr;
@@ -27,15 +37,30 @@ public:
     ::UIComboZone* UIComboZone = nullptr;
     // Opened by the summoning well when no summons are left; inactive until then.
     ::PopupBuyMore* PopupBuyMore = nullptr;
+    // "Go home? It costs a life."; opened by AskHome, inactive until then.
+    ::PopupAskHome* PopupAskHome = nullptr;
+
+    void OnClickSurrender();
+    // Takes one life (which may start the life countdown), then ends the level as lost.
+    void OnSurrender();
+    // Hides this screen, gives up the level (one life), sends the pieces back to their pools
+    // ("despawn") and shows the home screen alone.
+    void OnClickHome();
+    // Opens the go-home question on the gameplay screen of the running world. Does nothing
+    // unless that screen is shown and a level is being played. Callable as
+    // `pfb_GamePlay::AskHome()` or on the screen itself.
+    static void AskHome();
 
     // "Level " and the profile's level number.
     void UpdateUI() override;
-};
+    // Buttons stop taking input until the turn is over.
+    void StartTurn() override;
+    void NextTurn() override;
+    void OnStartGame() override;
+    // Hides this screen, for a win and a loss alike.
+    void EndState(::END_STATE state) override;
 
-// Five more summons for coins or a rewarded ad.
-class PopupBuyMore : public engine::Component {
-public:
-    engine::ui::Button* btnClose = nullptr;
-    engine::ui::Button* btnBuyByCoin = nullptr;
-    engine::ui::Button* btnWatchAds = nullptr;
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };

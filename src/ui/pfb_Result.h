@@ -1,39 +1,36 @@
 #pragma once
 
-#include <cstdint>
-
+#include "engine/Routine.h"
+#include "flow/PhaseInterfaces.h"
+#include "ui/PopupLose.h"
+#include "ui/PopupWin.h"
 #include "ui/UIBehavior.h"
 
-namespace engine::ui {
-class Button;
-class Text;
-}  // namespace engine::ui
-
-class PopupWin;
-class PopupLose;
-
-// The end-of-level screen; shows one of its two popups (a popup is shown by activating it).
-class pfb_Result : public UIBehavior {
+// The end-of-level screen. At "end_game" it shows itself with neither popup; a loss requests an
+// interstitial ad and opens the lose popup at once, a win waits 3 s of real time (not slowed by a
+// paused or scaled game clock) before the interstitial request and the win popup. A popup is
+// shown by activating its object, so its activation step runs once per level end.
+//
+// Subscribes to "end_game" when it wakes (removed when destroyed).
+class pfb_Result : public UIBehavior, public IEndState {
 public:
+    // Real seconds the screen stays empty after a win.
+    static constexpr float WinPopupDelaySeconds = 3.0f;
+
     ::PopupWin* PopupWin = nullptr;
     ::PopupLose* PopupLose = nullptr;
-};
 
-class PopupWin : public engine::Component {
-public:
-    engine::ui::Button* btnNextLevel = nullptr;
-    engine::ui::Button* btnHome = nullptr;
-    engine::ui::Text* txtGoldReward = nullptr;
-    // Coins paid for the level just won.
-    int32_t GoldRewardNum = 0;
-};
+    // The end-of-level sequence.
+    void EndState(::END_STATE state) override;
 
-class PopupLose : public engine::Component {
-public:
-    engine::ui::Button* btnBuy = nullptr;
-    engine::ui::Button* btnWatchAds = nullptr;
-    engine::ui::Button* btnPlayAgain = nullptr;
-    engine::ui::Button* btnHome = nullptr;
-    engine::ui::Text* txtLife = nullptr;
-    engine::ui::Text* txtPriceLife = nullptr;
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine ShowWinLater();
+    // An interstitial request (which may show nothing), then the popup is activated.
+    static void ShowPopupAfterAd(engine::Component* popup);
+
+    engine::RoutineHandle m_WinDelay;
 };

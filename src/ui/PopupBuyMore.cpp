@@ -1,0 +1,71 @@
+#include "ui/PopupBuyMore.h"
+
+#include "board/MapManager.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "flow/Facade.h"
+#include "flow/GameManager.h"
+#include "meta/PlayerData.h"
+#include "pieces/CreatorWellController.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdmobManager.h"
+
+void PopupBuyMore::Awake() {
+    if (btnClose != nullptr) {
+        btnClose->OnClick.AddListener([this] { OnClose(); });
+    }
+    if (btnBuyByCoin != nullptr) {
+        btnBuyByCoin->OnClick.AddListener([this] { OnBuyByCoin(); });
+    }
+    if (btnWatchAds != nullptr) {
+        btnWatchAds->OnClick.AddListener([this] { OnWatchAds(); });
+    }
+}
+
+void PopupBuyMore::OnClose() {
+    GetGameObject().SetActive(false);
+}
+
+void PopupBuyMore::OnBuyByCoin() {
+    const Facade* root = Facade::Existing();
+    if (root == nullptr || root->PlayerData == nullptr || root->PlayerData->GetCoin() < PriceCoin) {
+        return;
+    }
+    root->PlayerData->SetCoin(root->PlayerData->GetCoin() - PriceCoin);
+    AddSummons();
+    OnClose();
+}
+
+void PopupBuyMore::OnWatchAds() {
+    AdmobManager* ads = AdManager::Instance();
+    if (ads == nullptr) {
+        return;
+    }
+    // The reward may come after this popup is gone (the world torn down): the handle says so.
+    engine::Weak<PopupBuyMore> self(this);
+    ads->ShowRewardAd([self](bool earned) {
+        if (PopupBuyMore* popup = self.Get()) {
+            popup->OnRewardEarned(earned);
+        }
+    });
+}
+
+void PopupBuyMore::OnRewardEarned(bool earned) {
+    if (!earned) {
+        return;
+    }
+    AddSummons();
+    OnClose();
+}
+
+void PopupBuyMore::AddSummons() {
+    const GameManager* levelManager = GameManager::Existing();
+    if (levelManager == nullptr || levelManager->MapManager == nullptr ||
+        levelManager->MapManager->CreatorWellController == nullptr) {
+        engine::Log::Error("PopupBuyMore: no summoning well to add summons to");
+        return;
+    }
+    CreatorWellController& well = *levelManager->MapManager->CreatorWellController;
+    well.SetCurrentCreateNumber(well.GetCurrentCreateNumber() + SummonsBought);
+}

@@ -1,0 +1,138 @@
+#include "ui/PopupLose.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "flow/Constant.h"
+#include "flow/Facade.h"
+#include "flow/GameManager.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "meta/PlayerData.h"
+#include "meta/SoundManager.h"
+#include "meta/pfb_Home.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdmobManager.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
+#include "ui/pfb_Result.h"
+
+namespace {
+PlayerData* Profile() {
+    const Facade* root = Facade::Existing();
+    return root != nullptr ? root->PlayerData : nullptr;
+}
+
+void SetShown(engine::ui::Button* button, bool shown) {
+    if (button != nullptr) {
+        button->GetGameObject().SetActive(shown);
+    }
+}
+}  // namespace
+
+void PopupLose::Awake() {
+    if (btnBuy != nullptr) {
+        btnBuy->OnClick.AddListener([this] { OnBuy(); });
+    }
+    if (btnWatchAds != nullptr) {
+        btnWatchAds->OnClick.AddListener([this] { OnWatchAds(); });
+    }
+    if (btnPlayAgain != nullptr) {
+        btnPlayAgain->OnClick.AddListener([this] { OnPlayAgain(); });
+    }
+    if (btnHome != nullptr) {
+        btnHome->OnClick.AddListener([this] { OnHome(); });
+    }
+}
+
+void PopupLose::OnEnable() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayAudioClip(SoundType::LEVEL_LOSE, true);
+    }
+    UpdateUI();
+}
+
+void PopupLose::UpdateUI() {
+    const PlayerData* profile = Profile();
+    if (profile == nullptr) {
+        return;
+    }
+    const int32_t life = profile->GetCurrentLife();
+    if (txtLife != nullptr) {
+        txtLife->SetText(std::to_string(life) + "/" + std::to_string(Constant::MaxLife));
+    }
+    if (txtPriceLife != nullptr) {
+        txtPriceLife->SetText(std::to_string(Constant::LifePrice));
+    }
+    SetShown(btnBuy, life == 0);
+    SetShown(btnWatchAds, life == 0);
+    SetShown(btnPlayAgain, life != 0);
+}
+
+void PopupLose::OnBuy() {
+    PlayerData* profile = Profile();
+    if (profile == nullptr || profile->GetCoin() < Constant::LifePrice) {
+        return;
+    }
+    profile->SetCoin(profile->GetCoin() - Constant::LifePrice);
+    profile->SetCurrentLife(profile->GetCurrentLife() + 1);
+    UpdateUI();
+}
+
+void PopupLose::OnWatchAds() {
+    AdmobManager* ads = AdManager::Instance();
+    if (ads == nullptr) {
+        return;
+    }
+    // The reward may come after this popup is gone (the world torn down): the handle says so.
+    engine::Weak<PopupLose> self(this);
+    ads->ShowRewardAd([self](bool earned) {
+        if (PopupLose* popup = self.Get()) {
+            popup->OnRewardEarned(earned);
+        }
+    });
+}
+
+void PopupLose::OnRewardEarned(bool earned) {
+    PlayerData* profile = Profile();
+    if (!earned || profile == nullptr) {
+        return;
+    }
+    profile->SetCurrentLife(profile->GetCurrentLife() + LivesPerAd);
+    UpdateUI();
+}
+
+void PopupLose::OnPlayAgain() {
+    // Play again is offered only with a life left; a level is never started without one.
+    const PlayerData* profile = Profile();
+    if (profile == nullptr || profile->GetCurrentLife() == 0) {
+        return;
+    }
+    EventHandler::ExecuteEvent(EventID::m_despawn);
+    if (GameManager* levelManager = GameManager::Existing()) {
+        levelManager->SetGAME_STATE(::GAME_STATE::START);
+    }
+    if (const UIManager* screens = UIManager::Existing()) {
+        if (screens->pfb_Result != nullptr) {
+            screens->pfb_Result->ActiveNormalPopup(false);
+        }
+        if (screens->pfb_GamePlay != nullptr) {
+            screens->pfb_GamePlay->ActiveNormalPopup(true);
+        }
+    }
+}
+
+void PopupLose::OnHome() {
+    EventHandler::ExecuteEvent(EventID::m_despawn);
+    if (const UIManager* screens = UIManager::Existing()) {
+        if (screens->pfb_Result != nullptr) {
+            screens->pfb_Result->ActiveNormalPopup(false);
+        }
+        if (screens->pfb_Home != nullptr) {
+            screens->pfb_Home->ActiveNormalPopup(true);
+        }
+    }
+}

@@ -1,0 +1,78 @@
+#include "ui/PopupWin.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "flow/Facade.h"
+#include "flow/GameManager.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "meta/PlayerData.h"
+#include "meta/SoundManager.h"
+#include "meta/pfb_Home.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
+#include "ui/pfb_Result.h"
+
+void PopupWin::Awake() {
+    if (btnNextLevel != nullptr) {
+        btnNextLevel->OnClick.AddListener([this] { OnNextLevel(); });
+    }
+    if (btnHome != nullptr) {
+        btnHome->OnClick.AddListener([this] { OnClickHome(); });
+    }
+}
+
+void PopupWin::OnEnable() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayAudioClip(SoundType::LEVEL_COMPLETE, true);
+    }
+    UpdateUI();
+}
+
+void PopupWin::UpdateUI() {
+    const Facade* root = Facade::Existing();
+    if (root == nullptr || root->PlayerData == nullptr) {
+        return;
+    }
+    GoldRewardNum = RewardForLevel(root->PlayerData->GetCurrentLevel());
+    if (txtGoldReward != nullptr) {
+        txtGoldReward->SetText(std::to_string(GoldRewardNum));
+    }
+}
+
+void PopupWin::EarnGoldReward() {
+    if (const Facade* root = Facade::Existing(); root != nullptr && root->PlayerData != nullptr) {
+        root->PlayerData->SetCoin(root->PlayerData->GetCoin() + GoldRewardNum);
+    }
+}
+
+void PopupWin::OnNextLevel() {
+    EventHandler::ExecuteEvent(EventID::m_despawn);
+    if (GameManager* levelManager = GameManager::Existing()) {
+        levelManager->SetGAME_STATE(::GAME_STATE::START);
+    }
+    if (const UIManager* screens = UIManager::Existing()) {
+        if (screens->pfb_Result != nullptr) {
+            screens->pfb_Result->ActiveNormalPopup(false);
+        }
+        if (screens->pfb_GamePlay != nullptr) {
+            screens->pfb_GamePlay->ActiveNormalPopup(true);
+        }
+    }
+    EarnGoldReward();
+}
+
+void PopupWin::OnClickHome() {
+    EventHandler::ExecuteEvent(EventID::m_despawn);
+    if (const UIManager* screens = UIManager::Existing()) {
+        if (screens->pfb_Result != nullptr) {
+            screens->pfb_Result->ActiveNormalPopup(false);
+        }
+        if (screens->pfb_Home != nullptr) {
+            screens->pfb_Home->ActiveNormalPopup(true);
+        }
+    }
+    EarnGoldReward();
+}

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Delegate.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "flow/GameEnums.h"
+#include "foundation/EnumUtil.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "meta/pfb_Home.h"
+#include "ui/LevelScreens.h"
+#include "ui/PopupAskHome.h"
+#include "ui/PopupBuyMore.h"
+#include "ui/pfb_GamePlay.h"
+#include "ui/pfb_Result.h"
+
+namespace {
+
+using levelscreens::LevelScreens;
+using levelscreens::Profile;
+
+// "end_game LOSE" and "despawn" as they go out.
+class EndEvents {
+public:
+    EndEvents() {
+        EventHandler::RegisterEvent<::END_STATE>(EventID::m_end_game, End());
+        EventHandler::RegisterEvent<>(EventID::m_despawn, Despawn());
+    }
+    ~EndEvents() {
+        EventHandler::UnregisterEvent<::END_STATE>(EventID::m_end_game, End());
+        EventHandler::UnregisterEvent<>(EventID::m_despawn, Despawn());
+    }
+    EndEvents(const EndEvents&) = delete;
+    EndEvents& operator=(const EndEvents&) = delete;
+
+    std::vector<std::string> Entries;
+
+private:
+    engine::Delegate<void(::END_STATE)> End() {
+        return engine::Delegate<void(::END_STATE)>::Bind<&EndEvents::OnEnd>(this);
+    }
+    engine::Delegate<void()> Despawn() {
+        return engine::Delegate<void()>::Bind<&EndEvents::OnDespawn>(this);
+    }
+    void OnEnd(::END_STATE state) {
+        Entries.push_back("end_game " + std::string(EnumUtil::ToName(state)));
+    }
+    void OnDespawn() { Entries.emplace_back("despawn"); }
+};
+
+[[nodiscard]] bool IsOpen(const engine::Component* popup) {
+    return popup != nullptr && popup->GetGameObject().ActiveInHierarchy();
+}
+
+TEST(GamePlayScreenTest, LevelLabelShowsTheProfilesLevelWhenTheLevelStarts) {
+    LevelScreens game(Profile{.Level = 7});
+    EXPECT_EQ(game.GamePlay().txtLevel->GetText(), "Level 7");
+    EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{&game.GamePlay()}));
+}
+
+TEST(GamePlayScreenTest, SurrenderTakesALifeAndOpensTheLosePopupForTheLivesLeft) {
+    struct Case {
+        const char* Name;
+        int Lives;
+        const char* LifeText;
+        bool PlayAgain;  // buy and watch-ad are shown exactly when play again is not
+    };
+    const Case cases[] = {
+        {"full stock", 5, "4/5", true},
+        {"two lives", 2, "1/5", true},
+        {"last life", 1, "0/5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelScreens game(Profile{.Lives = c.Lives});
+        game.Tap(*game.GamePlay().btnSurrender);
+
+        EXPECT_EQ(game.Player().GetCurrentLife(), c.Lives - 1);
+        EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::END);
+        EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{&game.Result()}));
+        PopupLose& lose = *game.Result().PopupLose;
+        ASSERT_TRUE(IsOpen(&lose));
+        EXPECT_FALSE(IsOpen(game.Result().PopupWin));
+        EXPECT_EQ(lose.txtLife->GetText(), c.LifeText);
+        EXPECT_EQ(lose.txtPriceLife->GetText(), "500");
+        EXPECT_EQ(IsOpen(lose.btnPlayAgain), c.PlayAgain);
+        EXPECT_EQ(IsOpen(lose.btnBuy), !c.PlayAgain);
+        EXPECT_EQ(IsOpen(lose.btnWatchAds), !c.PlayAgain);
+        EXPECT_TRUE(IsOpen(lose.btnHome));
+        EXPECT_EQ(game.SoundCount("LEVEL_LOSE"), 1);
+        EXPECT_EQ(game.Ads->Count("interstitial"), 1);
+    }
+}
+
+TEST(GamePlayScreenTest, SurrenderFromAFullStockStartsTheThirtyMinuteLifeCountdown) {
+    LevelScreens game(Profile{.Lives = 5});
+    game.Tap(*game.GamePlay().btnSurrender);
+    EXPECT_EQ(game.Player().GetCurrentLife(), 4);
+    // The countdown may already have taken its first second during the tap.
+    const int remain = game.Screens().pfb_Home->totalSecondRemain;
+    EXPECT_GE(remain, 1799);
+    EXPECT_LE(remain, 1800);
+    game.World().Advance(60.0f);
+    EXPECT_EQ(game.Screens().pfb_Home->totalSecondRemain, remain - 60);
+}
+
+TEST(GamePlayScreenTest, HomeButtonLosesTheLevelThenDespawnsAndLeavesOnlyTheHomeScreen) {
+    LevelScreens game(Profile{.Lives = 3});
+    EndEvents events;
+    game.Tap(*game.GamePlay().btnHome);
+
+    EXPECT_EQ(events.Entries, (std::vector<std::string>{"end_game LOSE", "despawn"}));
+    EXPECT_EQ(game.Player().GetCurrentLife(), 2);
+    EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::END);
+    // The result screen ran its loss sequence before the home screen covered everything.
+    EXPECT_EQ(game.SoundCount("LEVEL_LOSE"), 1);
+    EXPECT_EQ(game.Ads->Count("interstitial"), 1);
+    EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{game.Screens().pfb_Home}));
+}
+
+TEST(GamePlayScreenTest, ButtonsIgnoreTapsFromStartTurnUntilNextTurn) {
+    LevelScreens game(Profile{.Lives = 3});
+    EventHandler::ExecuteEvent(EventID::m_start_turn);
+    game.Tap(*game.GamePlay().btnSurrender);
+    game.Tap(*game.GamePlay().btnHome);
+    EXPECT_EQ(game.Player().GetCurrentLife(), 3);
+    EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
+    EXPECT_TRUE(game.GamePlay().IsShown());
+
+    // The turn counter ends the quiet turn with "next_turn".
+    game.World().Advance(2.0f);
+    game.Tap(*game.GamePlay().btnSurrender);
+    EXPECT_EQ(game.Player().GetCurrentLife(), 2);
+    EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::END);
+}
+
+TEST(GamePlayScreenTest, AskHomeYesGoesHomeForALifeAndNoClosesTheQuestion) {
+    LevelScreens game(Profile{.Lives = 3});
+    PopupAskHome& ask = *game.GamePlay().PopupAskHome;
+    ASSERT_FALSE(IsOpen(&ask));
+
+    pfb_GamePlay::AskHome();
+    ASSERT_TRUE(IsOpen(&ask));
+    EXPECT_EQ(ask.txtQuestion->GetText(), "Go home? It costs a life.");
+    game.Tap(*ask.btnNo);
+    EXPECT_FALSE(IsOpen(&ask));
+    EXPECT_EQ(game.Player().GetCurrentLife(), 3);
+    EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
+    EXPECT_TRUE(game.GamePlay().IsShown());
+
+    pfb_GamePlay::AskHome();
+    game.Tap(*ask.btnYes);
+    EXPECT_FALSE(IsOpen(&ask));
+    EXPECT_EQ(game.Player().GetCurrentLife(), 2);
+    EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::END);
+    EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{game.Screens().pfb_Home}));
+}
+
+TEST(GamePlayScreenTest, AskHomeDoesNothingOnceTheLevelHasEnded) {
+    LevelScreens game(Profile{.Lives = 3});
+    game.Tap(*game.GamePlay().btnSurrender);
+    pfb_GamePlay::AskHome();
+    EXPECT_FALSE(IsOpen(game.GamePlay().PopupAskHome));
+
+    game.Tap(*game.Result().PopupLose->btnHome);
+    pfb_GamePlay::AskHome();
+    EXPECT_FALSE(IsOpen(game.GamePlay().PopupAskHome));
+    EXPECT_EQ(game.Player().GetCurrentLife(), 2);
+}
+
+TEST(GamePlayScreenTest, BuyMoreForCoinsNeedsAHundredCoins) {
+    struct Case {
+        const char* Name;
+        int Coins;
+        int CoinsAfter;
+        int SummonsAdded;
+        bool StaysOpen;
+    };
+    const Case cases[] = {
+        {"exactly the price", 100, 0, 5, false},
+        {"one coin short", 99, 99, 0, true},
+        {"plenty", 350, 250, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelScreens game(Profile{.Coins = c.Coins});
+        PopupBuyMore& popup = *game.GamePlay().PopupBuyMore;
+        popup.GetGameObject().SetActive(true);
+        const int summons = game.Well().GetCurrentCreateNumber();
+
+        game.Tap(*popup.btnBuyByCoin);
+        EXPECT_EQ(game.Player().GetCoin(), c.CoinsAfter);
+        EXPECT_EQ(game.Well().GetCurrentCreateNumber(), summons + c.SummonsAdded);
+        EXPECT_EQ(IsOpen(&popup), c.StaysOpen);
+    }
+}
+
+TEST(GamePlayScreenTest, BuyMoreByAdAddsSummonsOnlyForAWatchedAd) {
+    struct Case {
+        const char* Name;
+        bool Fill;
+        bool Watched;
+        int SummonsAdded;
+        bool StaysOpen;
+    };
+    const Case cases[] = {
+        {"watched to the end", true, true, 5, false},
+        {"closed early", true, false, 0, true},
+        {"no ad ready", false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelScreens game(Profile{.Coins = 0}, c.Fill);
+        PopupBuyMore& popup = *game.GamePlay().PopupBuyMore;
+        popup.GetGameObject().SetActive(true);
+        const int summons = game.Well().GetCurrentCreateNumber();
+
+        game.Tap(*popup.btnWatchAds);
+        EXPECT_EQ(game.Ads->Count("rewarded"), c.Fill ? 1 : 0);
+        if (c.Fill) {
+            game.FinishRewardedAd(c.Watched);
+        }
+        game.World().Advance(0.5f);
+        EXPECT_EQ(game.Well().GetCurrentCreateNumber(), summons + c.SummonsAdded);
+        EXPECT_EQ(IsOpen(&popup), c.StaysOpen);
+        EXPECT_EQ(game.Player().GetCoin(), 0);
+    }
+}
+
+TEST(GamePlayScreenTest, BuyMoreCloseButtonOnlyClosesThePopup) {
+    LevelScreens game(Profile{.Coins = 500});
+    PopupBuyMore& popup = *game.GamePlay().PopupBuyMore;
+    popup.GetGameObject().SetActive(true);
+    const int summons = game.Well().GetCurrentCreateNumber();
+    game.Tap(*popup.btnClose);
+    EXPECT_FALSE(IsOpen(&popup));
+    EXPECT_EQ(game.Player().GetCoin(), 500);
+    EXPECT_EQ(game.Well().GetCurrentCreateNumber(), summons);
+    EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
+}
+
+}  // namespace
