@@ -1,5 +1,8 @@
-// The tutorial overlay: veil, focus frame, moving hand, guide text and the touch catcher.
+// The tutorial overlay. Layout 1 darkens everything around the focus frame and takes only a tap
+// inside the frame; layout 2 shows the moving hand and the guide text and lets every touch
+// through to the board, so the slimes under the hand can be dragged.
 
+#include <glm/vec2.hpp>
 #include <string>
 
 #include "content/ScreenParts.h"
@@ -10,51 +13,85 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "flow/Constant.h"
 #include "meta/pfb_TutorialPanel.h"
 #include "ui/Empty4Raycast.h"
 
 using ScreenParts::Dim;
-using ScreenParts::PopupFrame;
-using UiKit::Backdrop;
 using UiKit::Label;
-using UiKit::MakeButton;
-using UiKit::Node;
 using UiKit::Picture;
+
+namespace {
+
+// Far enough past any screen edge, reference pixels.
+constexpr float kBeyondScreen = 6000.0f;
+
+// One dark band beside the focus frame: anchored to one of the frame's edges and reaching
+// kBeyondScreen outwards. The bands catch touches, so a tap outside the frame does nothing.
+void DimBand(engine::GameObject& parent, std::string name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+             glm::vec2 pivot, glm::vec2 size) {
+    engine::GameObject& band = parent.GetWorld().CreateObject(std::move(name), &parent);
+    auto& rect = band.AddComponent<engine::ui::RectTransform>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.Pivot = pivot;
+    rect.SizeDelta = size;
+    band.AddComponent<engine::ui::Image>().Color = Dim;
+}
+
+// The veil with a hole where the frame is: four bands around it, moving and sizing with it.
+engine::GameObject& Veil(engine::GameObject& frame) {
+    engine::GameObject& veil = UiKit::Fill(frame, "panel");
+    // Left and right bands run the full height; the top and bottom ones fill the gap between.
+    DimBand(veil, "VeilLeft", {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f},
+            {kBeyondScreen, 2.0f * kBeyondScreen});
+    DimBand(veil, "VeilRight", {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f},
+            {kBeyondScreen, 2.0f * kBeyondScreen});
+    DimBand(veil, "VeilTop", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, kBeyondScreen});
+    DimBand(veil, "VeilBottom", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, kBeyondScreen});
+    return veil;
+}
+
+}  // namespace
 
 void ScreenParts::BuildTutorialPanel(engine::GameObject& root) {
     UiKit::MakeScreen(root, TutorialOrder);
     auto& screen = root.AddComponent<pfb_TutorialPanel>();
 
-    screen.panel = &Backdrop(root, "panel", "", Dim).GetGameObject();
-    // The whole screen is the button that advances the lesson.
-    engine::GameObject& click = UiKit::Fill(root, "btnClick");
-    click.AddComponent<Empty4Raycast>();
-    screen.btnClick = &click.AddComponent<engine::ui::Button>();
-
+    // Layout 1: the focus frame over what is to be tapped.
     engine::GameObject& focusLayout = UiKit::Fill(root, "LayoutForcus");
+    screen.LayoutForcus = &focusLayout;
+    // Under everything else: a tap that misses the frame and the veil still goes nowhere.
+    UiKit::Fill(focusLayout, "TouchCatcher").AddComponent<Empty4Raycast>();
     auto& frame =
         Picture(focusLayout, "rectangleFocus", "FocusFrame", {0.5f, 0.5f}, {360.0f, 360.0f});
     frame.RaycastTarget = false;
-    screen.rectangleFocus = frame.GetGameObject().GetComponent<engine::ui::RectTransform>();
-    auto& glow = Picture(frame.GetGameObject(), "FX_Tutorial", "FocusFrame", {0.5f, 0.5f},
-                         {420.0f, 420.0f}, {0.0f, 0.0f}, {1.0f, 0.95f, 0.6f, 0.6f});
+    engine::GameObject& frameObject = frame.GetGameObject();
+    screen.rectangleFocus = frameObject.GetComponent<engine::ui::RectTransform>();
+    screen.panel = &Veil(frameObject);
+    auto& glow = Picture(frameObject, "FX_Tutorial", "FocusFrame", {0.5f, 0.5f}, {420.0f, 420.0f},
+                         {0.0f, 0.0f}, {1.0f, 0.95f, 0.6f, 0.6f});
     glow.RaycastTarget = false;
     screen.FX_Tutorial = &glow.GetGameObject();
-    screen.LayoutForcus = &focusLayout;
+    // The frame itself is the button that advances the lesson.
+    engine::GameObject& click = UiKit::Fill(frameObject, "btnClick");
+    click.AddComponent<Empty4Raycast>();
+    screen.btnClick = &click.AddComponent<engine::ui::Button>();
 
+    // Layout 2: the hand showing the drag, and the guide text between the goals and the board.
+    // Nothing here catches a touch.
     engine::GameObject& handLayout = UiKit::Fill(root, "LayoutMoveHand");
-    auto& hand =
-        Picture(handLayout, "HandTut", "Hand", {0.0f, 1.0f}, {180.0f, 180.0f}, {540.0f, -900.0f});
-    hand.RaycastTarget = false;
-    screen.HandTut = hand.GetGameObject().GetComponent<engine::ui::RectTransform>();
     screen.LayoutMoveHand = &handLayout;
-    handLayout.SetActive(false);
-
-    auto& guideZone =
-        Picture(root, "GuideTxtZone", "Panel", {0.5f, 1.0f}, {940.0f, 260.0f}, {0.0f, -260.0f});
+    auto& guideZone = Picture(handLayout, "GuideTxtZone", "Panel", {0.5f, 0.0f}, {900.0f, 150.0f},
+                              {0.0f, 435.0f});
     guideZone.RaycastTarget = false;
     screen.GuideTxtZone = &guideZone.GetGameObject();
-    screen.GuideTxt = &Label(guideZone.GetGameObject(), "GuideTxt", "Tap the well!", 60,
-                             {0.5f, 0.5f}, {880.0f, 220.0f}, {0.0f, 0.0f}, UiKit::Ink);
+    screen.GuideTxt = &Label(guideZone.GetGameObject(), "GuideTxt", "", 64, {0.5f, 0.5f},
+                             {860.0f, 130.0f}, {0.0f, 0.0f}, UiKit::Ink);
+    auto& hand = Picture(handLayout, "HandTut", "Hand", {0.0f, 0.0f}, {180.0f, 180.0f});
+    hand.RaycastTarget = false;
+    auto* handRect = hand.GetGameObject().GetComponent<engine::ui::RectTransform>();
+    // The lesson places the hand one width to the right of the point it shows; this pivot puts
+    // the fingertip of the picture (near its top, 0.42 of its width from the left) on the point.
+    handRect->Pivot = {1.42f, 0.15f};
+    screen.HandTut = handRect;
+    handLayout.SetActive(false);
 }

@@ -1,13 +1,29 @@
 #include "meta/pfb_TutorialPanel.h"
 
+#include <glm/common.hpp>
+#include <utility>
+
+#include "engine/Ease.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Tweens.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+// A ratio of a size to the authored one; an authored size of 0 gives no ratio to scale by.
+float Ratio(float size, float authored) {
+    return authored > 0.0f ? size / authored : 1.0f;
+}
+}  // namespace
 
 void pfb_TutorialPanel::Awake() {
     UIBehavior::Awake();
-    // The authored look, to come back to after the lesson moves things around. The template's
-    // fields are wired before its components wake.
+    // The authored look, which every framing scales from. The template's fields are wired before
+    // its components wake.
     if (FX_Tutorial != nullptr) {
         ScaleFXVal = FX_Tutorial->transform.LocalScale.x;
     }
@@ -22,6 +38,7 @@ void pfb_TutorialPanel::ActiveNormalPopup(bool active) {
         return;
     }
     StopAllRoutines();
+    engine::Tweens::Kill(static_cast<const engine::Object*>(this), false);
     for (engine::GameObject* moving :
          {FX_Tutorial, LayoutForcus, LayoutMoveHand, GuideTxtZone, panel}) {
         if (moving != nullptr) {
@@ -34,4 +51,124 @@ void pfb_TutorialPanel::ActiveNormalPopup(bool active) {
     if (HandTut != nullptr) {
         engine::Tweens::Kill(&HandTut->GetGameObject(), false);
     }
+}
+
+void pfb_TutorialPanel::SetLayoutVersion(int version) {
+    if (LayoutForcus != nullptr) {
+        LayoutForcus->SetActive(version == 1);
+    }
+    if (LayoutMoveHand != nullptr) {
+        LayoutMoveHand->SetActive(version == 2);
+    }
+}
+
+glm::vec2 pfb_TutorialPanel::OnWholePixels(glm::vec2 screenPoint) const {
+    // The backdrop's bands meet along the frame's edges; an edge through the middle of a pixel
+    // row would be drawn by both bands, a darker line across the screen.
+    const glm::vec2 size = rectangleFocus->GetScreenRect().Size();
+    const glm::vec2 corner = glm::round(screenPoint - size * rectangleFocus->Pivot);
+    return corner + size * rectangleFocus->Pivot;
+}
+
+float pfb_TutorialPanel::CanvasScale() const {
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(GetGameObject());
+    return canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+}
+
+void pfb_TutorialPanel::ScaleEffect(glm::vec2 rectSize, float scale) {
+    if (FX_Tutorial == nullptr) {
+        return;
+    }
+    FX_Tutorial->transform.LocalScale = {ScaleFXVal * Ratio(rectSize.x, InitSizeDelta.x) * scale,
+                                         ScaleFXVal * Ratio(rectSize.y, InitSizeDelta.y) * scale,
+                                         0.0f};
+    if (rectangleFocus == nullptr) {
+        return;
+    }
+    // Centred on the frame wherever the effect sits in the layout.
+    if (auto* effect = FX_Tutorial->GetComponent<engine::ui::RectTransform>()) {
+        effect->SetScreenPosition(rectangleFocus->GetScreenPosition());
+    }
+}
+
+void pfb_TutorialPanel::SetFocus(glm::vec2 rectPos, glm::vec2 rectSize, float scale, bool withPanel,
+                                 glm::vec3 offset) {
+    GetGameObject().SetActive(true);
+    if (panel != nullptr) {
+        panel->SetActive(withPanel);
+    }
+    if (rectangleFocus == nullptr) {
+        return;
+    }
+    rectangleFocus->GetGameObject().SetActive(true);
+    // The size first: the pivot, which the screen position places, depends on it.
+    rectangleFocus->SizeDelta = rectSize * scale;
+    const glm::vec2 screenCentre = glm::vec2(GetWorld().ScreenSize()) * 0.5f;
+    rectangleFocus->SetScreenPosition(
+        OnWholePixels(screenCentre + rectPos + glm::vec2(offset.x, offset.y)));
+    rectangleFocus->GetGameObject().transform.LocalPosition.z = offset.z;
+    ScaleEffect(rectSize, scale);
+}
+
+void pfb_TutorialPanel::SetFocus(const engine::ui::RectTransform* trans, float scale,
+                                 bool withPanel, glm::vec3 offset) {
+    if (trans == nullptr) {
+        return;
+    }
+    // The target's drawn size, back in the reference pixels the frame is sized in.
+    const glm::vec2 size = trans->GetScreenRect().Size() / CanvasScale();
+    const glm::vec2 screenCentre = glm::vec2(GetWorld().ScreenSize()) * 0.5f;
+    SetFocus(trans->GetScreenPosition() - screenCentre, size, scale, withPanel, offset);
+}
+
+void pfb_TutorialPanel::SetFocusDrag(glm::vec3 anchorStart, glm::vec3 anchorEnd) {
+    if (GuideTxtZone != nullptr) {
+        GuideTxtZone->SetActive(false);
+    }
+    if (HandTut == nullptr) {
+        return;
+    }
+    engine::Tweens::Kill(static_cast<const engine::Object*>(this), false);
+    // The hand's width, in screen pixels, beside each point.
+    const glm::vec2 shift{HandTut->SizeDelta.x * CanvasScale(), 0.0f};
+    HandTut->SetScreenPosition(glm::vec2(anchorEnd.x, anchorEnd.y) + shift);
+    const glm::vec2 to = HandTut->GetAnchoredPosition();
+    HandTut->SetScreenPosition(glm::vec2(anchorStart.x, anchorStart.y) + shift);
+    const glm::vec2 from = HandTut->GetAnchoredPosition();
+
+    engine::Weak<engine::ui::RectTransform> hand(HandTut);
+    engine::TweenHandle move =
+        engine::Tweens::Value(from, to, HandMoveSeconds, [hand](const glm::vec2& position) {
+            if (engine::ui::RectTransform* rect = hand.Get()) {
+                rect->SetAnchoredPosition(position);
+            }
+        });
+    move.SetEase(engine::Ease::LINEAR);
+    engine::Tweens::NewSequence()
+        .Append(move)
+        .AppendInterval(HandPauseSeconds)
+        .SetLoops(-1)
+        .SetRealTime()
+        .SetTarget(*this);
+}
+
+void pfb_TutorialPanel::SetGuideText(const std::string& txt) {
+    if (GuideTxtZone != nullptr) {
+        GuideTxtZone->SetActive(true);
+    }
+    if (GuideTxt != nullptr) {
+        GuideTxt->SetText(txt);
+    }
+}
+
+void pfb_TutorialPanel::AddEventCallback(std::function<void()> callback) {
+    if (btnClick == nullptr) {
+        return;
+    }
+    btnClick->OnClick.RemoveAllListeners();
+    btnClick->OnClick.AddListener([action = std::move(callback)] {
+        if (action) {
+            action();
+        }
+    });
 }

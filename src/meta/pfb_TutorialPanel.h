@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
 
 #include "ui/UIBehavior.h"
 
@@ -15,8 +18,18 @@ class Text;
 
 // The tutorial's overlay: a dark backdrop around a focus frame, a moving hand or a guide text,
 // and a button whose press advances the lesson.
+//
+// Positions handed to the panel are screen pixels, with y down like every screen point of the
+// game: the focus frame takes them relative to the screen centre, the hand relative to the
+// top-left corner (as the main camera reports them). Sizes are reference pixels of the 1080 x
+// 1920 layout.
 class pfb_TutorialPanel : public UIBehavior {
 public:
+    // One run of the hand from the first point to the second, then the pause before it starts
+    // over. Real seconds: the hand keeps moving whatever the game clock does.
+    static constexpr float HandMoveSeconds = 1.4f;
+    static constexpr float HandPauseSeconds = 0.5f;
+
     engine::ui::RectTransform* rectangleFocus = nullptr;
     engine::GameObject* panel = nullptr;
     engine::ui::Button* btnClick = nullptr;
@@ -31,9 +44,39 @@ public:
     engine::ui::Text* GuideTxt = nullptr;
     engine::ui::RectTransform* HandTut = nullptr;
 
-    // Hiding the panel also stops its running routines and tweens.
+    // Hiding the panel also stops its running routines and tweens (the moving hand).
     void ActiveNormalPopup(bool active) override;
+
+    // Layout 1 shows the focus frame, layout 2 the moving hand; any other value shows neither.
+    void SetLayoutVersion(int version);
+    // Frames the area of `rectSize` x `scale` (reference pixels) at `rectPos` (screen pixels from
+    // the screen centre) shifted by `offset` (x, y in screen pixels, z the frame's depth); the
+    // backdrop shows when `withPanel`. The effect around the frame is scaled to match. The frame
+    // lands within half a pixel of the point, its edges on pixel boundaries.
+    void SetFocus(glm::vec2 rectPos, glm::vec2 rectSize, float scale, bool withPanel,
+                  glm::vec3 offset);
+    // The same framing around an existing interface rectangle: its position shifted by `offset`,
+    // its size x `scale`. Nothing for a null rectangle.
+    void SetFocus(const engine::ui::RectTransform* trans, float scale, bool withPanel,
+                  glm::vec3 offset);
+    // Hides the guide text and loops the hand from `anchorStart` to `anchorEnd` (screen pixels
+    // from the top-left; z unused): HandMoveSeconds of linear motion, then HandPauseSeconds
+    // still, over and over. The hand's anchored x is shifted by its own width. Replaces a hand
+    // loop already running.
+    void SetFocusDrag(glm::vec3 anchorStart, glm::vec3 anchorEnd);
+    // Shows the guide text box with `txt`.
+    void SetGuideText(const std::string& txt);
+    // The button's only action from now on: every earlier listener is removed. An empty
+    // callback leaves the button doing nothing.
+    void AddEventCallback(std::function<void()> callback);
 
 protected:
     void Awake() override;
+
+private:
+    // Screen pixels to the reference pixels of the panel's layout.
+    [[nodiscard]] float CanvasScale() const;
+    void ScaleEffect(glm::vec2 rectSize, float scale);
+    // The frame's place moved by less than a pixel so that its edges fall between pixels.
+    [[nodiscard]] glm::vec2 OnWholePixels(glm::vec2 screenPoint) const;
 };

@@ -1,0 +1,477 @@
+// The shipped first world on level 1 with the first lesson started, as the first run starts it,
+// touched only through the pointer queue.
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board/GridController.h"
+#include "board/MapManager.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/Facade.h"
+#include "flow/GameManager.h"
+#include "flow/ResultManager.h"
+#include "foundation/EventController.h"
+#include "meta/PlayerData.h"
+#include "meta/TutorialController.h"
+#include "meta/Tutorial_01.h"
+#include "meta/pfb_Home.h"
+#include "meta/pfb_TutorialPanel.h"
+#include "pieces/BaseMonsterController.h"
+#include "pieces/BinController.h"
+#include "pieces/CreatorWellController.h"
+#include "support/TestWorld.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
+
+namespace {
+
+class TutorialLessonFixture : public ::testing::Test {
+protected:
+    static TestWorld::Options Returning() {
+        TestWorld::Options options;
+        // The home screen's own first-run check stays out of the way: the fixture starts the
+        // level and the lesson itself, then marks the lesson as not done.
+        options.SeedPreferences = [](engine::MemoryPreferenceStore& store) {
+            store.SetInt("DoTut01", 1);
+        };
+        return options;
+    }
+
+    void SetUp() override {
+        m_World.Frame();
+        StartLevel();
+        ASSERT_NE(Manager().CurrentLevelData, nullptr);
+        ASSERT_EQ(Manager().CurrentLevelData->Level, 1);
+        m_World.Root()->PlayerData->SetDoTut01(0);
+        ASSERT_NE(m_World.Root()->TutorialController, nullptr);
+    }
+
+    void StartLevel() {
+        Manager().SetGAME_STATE(::GAME_STATE::START);
+        UIManager& screens = *UIManager::Existing();
+        screens.pfb_Home->ActiveNormalPopup(false);
+        screens.pfb_GamePlay->ActiveNormalPopup(true);
+        m_World.Frame();
+    }
+
+    [[nodiscard]] GameManager& Manager() { return *m_World.LevelManager(); }
+    [[nodiscard]] MapManager& Map() { return *Manager().MapManager; }
+    [[nodiscard]] engine::World& World() { return m_World.World(); }
+    [[nodiscard]] TutorialController& Controller() { return *m_World.Root()->TutorialController; }
+    [[nodiscard]] static pfb_TutorialPanel& Panel() {
+        return *UIManager::Existing()->pfb_TutorialPanel;
+    }
+    [[nodiscard]] CreatorWellController& Well() { return *Map().CreatorWellController; }
+    [[nodiscard]] static bool GamePlayInteractable() {
+        return UIManager::Existing()->pfb_GamePlay->CanvasComponent->Interactable;
+    }
+    [[nodiscard]] bool BoardBlocked() { return Manager().BlockRaycaster->ActiveSelf(); }
+    [[nodiscard]] int StoredDoTut01() { return m_World.Preferences().GetInt("DoTut01", -100); }
+
+    [[nodiscard]] GridController& Cell(int x, int z) {
+        GridController* cell = Map().GetGridById(x, z);
+        EXPECT_NE(cell, nullptr) << "no cell at (" << x << ", " << z << ")";
+        return *cell;
+    }
+    [[nodiscard]] static BaseMonsterController* MonsterOn(const GridController& cell) {
+        return cell.isEmpty ? nullptr : dynamic_cast<BaseMonsterController*>(cell.BaseObj);
+    }
+
+    // Where the main camera shows a world point, in screen pixels.
+    [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& worldPoint) {
+        const glm::vec3 screen =
+            engine::Camera::Main()->WorldToScreenPoint(worldPoint, World().ScreenSize());
+        EXPECT_GT(screen.z, 0.0f) << "the point is in front of the camera";
+        return {screen.x, screen.y};
+    }
+    [[nodiscard]] glm::vec2 ScreenOf(GridController& cell) {
+        return ScreenOf(cell.GetGameObject().transform.GetPosition());
+    }
+    [[nodiscard]] glm::vec2 WellOnScreen() {
+        return ScreenOf(Well().GetGameObject().transform.GetPosition());
+    }
+    [[nodiscard]] static glm::vec2 FrameCentre() {
+        return Panel().rectangleFocus->GetScreenPosition();
+    }
+
+    void Push(engine::PointerPhase phase, glm::vec2 at) { World().GetInput().Push({phase, at, 0}); }
+    void Tap(glm::vec2 at) {
+        Push(engine::PointerPhase::DOWN, at);
+        m_World.Frame();
+        Push(engine::PointerPhase::UP, at);
+        m_World.Frame();
+    }
+    // Down, a few moves a couple of frames apart, up; returns after the frame of the release.
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        Push(engine::PointerPhase::DOWN, from);
+        m_World.Frame();
+        constexpr int Moves = 8;
+        for (int step = 1; step <= Moves; ++step) {
+            const float t = static_cast<float>(step) / static_cast<float>(Moves);
+            Push(engine::PointerPhase::MOVE, from + (to - from) * t);
+            m_World.Frame();
+            m_World.Frame();
+        }
+        Push(engine::PointerPhase::UP, to);
+        m_World.Frame();
+    }
+
+    // Step 1 to the start of the merge lesson: the frame pressed, then the lesson's delay.
+    void PlayToMergeLesson() {
+        Controller().Play(1);
+        m_World.Frame();
+        Tap(FrameCentre());
+        m_World.Advance(1.2f);
+    }
+
+    TestWorld m_World{Returning()};
+};
+
+class TutorialTest : public TutorialLessonFixture {};
+
+TEST_F(TutorialTest, FirstStepFramesTheWellOverADarkenedScreen) {
+    Controller().Play(1);
+    m_World.Frame();
+
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_TRUE(Panel().LayoutForcus->ActiveSelf());
+    EXPECT_FALSE(Panel().LayoutMoveHand->ActiveSelf());
+    EXPECT_TRUE(Panel().panel->ActiveInHierarchy()) << "the backdrop darkens the screen";
+    EXPECT_EQ(Panel().rectangleFocus->SizeDelta, glm::vec2(250.0f, 250.0f));
+    EXPECT_LT(glm::distance(FrameCentre(), WellOnScreen()), 1.0f) << "the frame sits on the well";
+    EXPECT_TRUE(BoardBlocked());
+    EXPECT_TRUE(Well().isInteractable) << "only the second press shuts the well";
+}
+
+TEST_F(TutorialTest, TouchesOutsideTheFrameDoNothingUntilItIsPressed) {
+    Controller().Play(1);
+    m_World.Frame();
+
+    // While the blocker is up, a ray from the camera through the board meets it first.
+    const engine::Camera& camera = *engine::Camera::Main();
+    const engine::Collider* hit = engine::Physics::Raycast(
+        World(), camera.ScreenPointToRay(ScreenOf(Cell(4, 4)), World().ScreenSize()));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(&hit->GetGameObject(), Manager().BlockRaycaster);
+
+    for (const glm::vec2 at : {ScreenOf(Cell(3, 1)), ScreenOf(Cell(7, 6)), ScreenOf(Cell(5, 5))}) {
+        Tap(at);
+    }
+    m_World.Advance(1.5f);
+    EXPECT_EQ(MonsterOn(Cell(3, 1)), nullptr);
+    EXPECT_EQ(MonsterOn(Cell(7, 6)), nullptr);
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_TRUE(Panel().LayoutForcus->ActiveSelf());
+
+    Tap(FrameCentre());
+    EXPECT_NE(MonsterOn(Cell(3, 1)), nullptr) << "the frame's button still works";
+}
+
+TEST_F(TutorialTest, PressingTheFramePlacesTwoSlimesAndLeavesTheBoardToThePlayer) {
+    Controller().Play(1);
+    m_World.Frame();
+    const int summons = Well().GetCurrentCreateNumber();
+
+    Tap(FrameCentre());
+    m_World.Advance(0.8f);
+
+    for (const GridPosition& position : {Tutorial_01::Pos01, Tutorial_01::Pos02}) {
+        SCOPED_TRACE("cell " + std::to_string(position.PosX()) + ", " +
+                     std::to_string(position.PosZ()));
+        const BaseMonsterController* slime = MonsterOn(Cell(position.PosX(), position.PosZ()));
+        ASSERT_NE(slime, nullptr);
+        EXPECT_EQ(slime->CurrentStat.MONSTER_TYPE, ::MONSTER_TYPE::SLIME);
+        EXPECT_EQ(slime->CurrentStat.Level, 1);
+    }
+    EXPECT_FALSE(Panel().IsShown());
+    EXPECT_FALSE(BoardBlocked());
+    EXPECT_FALSE(Well().isInteractable);
+    EXPECT_FALSE(GamePlayInteractable());
+
+    // The well under the hidden frame is shut: another tap there summons nothing.
+    Tap(WellOnScreen());
+    m_World.Advance(0.1f);
+    EXPECT_EQ(Well().GetCurrentCreateNumber(), summons);
+    int monsters = 0;
+    for (const GridController* cell : Map().ListGridController) {
+        monsters += MonsterOn(*cell) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(monsters, 2);
+    EXPECT_EQ(StoredDoTut01(), 0);
+}
+
+TEST_F(TutorialTest, MergeLessonShowsTheHandOneRealSecondAfterThePress) {
+    Controller().Play(1);
+    m_World.Frame();
+    Tap(FrameCentre());
+    // The lesson's delays are real time: a slowed game clock does not hold them back.
+    World().GetTime().TimeScale = 0.25f;
+
+    m_World.Advance(0.9f);
+    EXPECT_FALSE(Panel().IsShown());
+    m_World.Advance(0.15f);
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_TRUE(Panel().LayoutMoveHand->ActiveSelf());
+    EXPECT_FALSE(Panel().LayoutForcus->ActiveSelf());
+    EXPECT_TRUE(Panel().GuideTxtZone->ActiveInHierarchy());
+    EXPECT_EQ(Panel().GuideTxt->GetText(), "DRAG TO MERGE!");
+    EXPECT_FALSE(BoardBlocked());
+}
+
+TEST_F(TutorialTest, HandMovesFromTheFirstSlimeToTheSecondThenPausesAndRepeats) {
+    Controller().Play(1);
+    m_World.Frame();
+    Tap(FrameCentre());
+    while (!Panel().IsShown() && World().GetTime().RealTime < 5.0) {
+        m_World.Frame();
+    }
+    ASSERT_TRUE(Panel().IsShown());
+    World().GetTime().TimeScale = 0.5f;  // the hand keeps real time too
+
+    const float scale = engine::ui::Canvas::Of(Panel().GetGameObject())->ScaleFactor();
+    const glm::vec2 shift{Panel().HandTut->SizeDelta.x * scale, 0.0f};
+    const glm::vec2 from = ScreenOf(*MonsterOn(Cell(3, 1))->CurrentGridController) + shift;
+    const glm::vec2 to = ScreenOf(*MonsterOn(Cell(7, 6))->CurrentGridController) + shift;
+    // Two frames of motion either way.
+    const float tolerance = glm::distance(from, to) * 2.0f * TestWorld::FrameSeconds / 1.4f + 1.0f;
+
+    struct Case {
+        const char* Name;
+        float At;        // real seconds since the hand appeared
+        float Progress;  // share of the way from the first slime to the second
+    };
+    const Case cases[] = {
+        {"at the first slime", 0.0f, 0.0f},
+        {"a quarter of the way", 0.35f, 0.25f},
+        {"half way, moving evenly", 0.7f, 0.5f},
+        {"at the second slime", 1.4f, 1.0f},
+        {"still there during the pause", 1.75f, 1.0f},
+        {"back at the start of the next run", 1.9f + 0.35f, 0.25f},
+        {"half way again", 1.9f + 0.7f, 0.5f},
+    };
+    float now = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_World.Advance(c.At - now);
+        now = c.At;
+        const glm::vec2 expected = from + (to - from) * c.Progress;
+        EXPECT_LT(glm::distance(Panel().HandTut->GetScreenPosition(), expected), tolerance);
+    }
+}
+
+TEST_F(TutorialTest, TouchingASlimeHidesTheOverlayAndAMissedDropChangesNothingElse) {
+    PlayToMergeLesson();
+    ASSERT_TRUE(Panel().IsShown());
+    BaseMonsterController* first = MonsterOn(Cell(3, 1));
+    BaseMonsterController* second = MonsterOn(Cell(7, 6));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    Push(engine::PointerPhase::DOWN, ScreenOf(Cell(3, 1)));
+    m_World.Frame();
+    EXPECT_FALSE(Panel().IsShown()) << "the touch itself hides the overlay";
+    Push(engine::PointerPhase::MOVE, ScreenOf(Cell(5, 5)));
+    m_World.Frame();
+    m_World.Frame();
+    Push(engine::PointerPhase::UP, ScreenOf(Cell(5, 5)));
+    m_World.Frame();
+    m_World.Advance(1.5f);
+
+    EXPECT_EQ(MonsterOn(Cell(3, 1)), first) << "dropped on an empty cell, it goes back";
+    EXPECT_EQ(MonsterOn(Cell(7, 6)), second);
+    EXPECT_EQ(first->CurrentStat.Level, 1);
+    EXPECT_EQ(second->CurrentStat.Level, 1);
+    EXPECT_FALSE(Panel().IsShown());
+    EXPECT_FALSE(BoardBlocked());
+    EXPECT_FALSE(Well().isInteractable);
+    EXPECT_EQ(StoredDoTut01(), 0);
+
+    // The lesson still listens: the right move now advances it.
+    Drag(ScreenOf(Cell(3, 1)), ScreenOf(Cell(7, 6)));
+    ASSERT_NE(MonsterOn(Cell(7, 6)), nullptr);
+    EXPECT_EQ(MonsterOn(Cell(7, 6))->CurrentStat.Level, 2);
+    m_World.Advance(0.75f);
+    EXPECT_FALSE(Panel().IsShown());
+    m_World.Advance(0.1f);
+    EXPECT_TRUE(Panel().IsShown());
+}
+
+struct MergeCase {
+    const char* Name;
+    GridPosition Dragged;
+    GridPosition Still;
+    friend void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TutorialMergeTest : public TutorialLessonFixture,
+                          public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(TutorialMergeTest, MergeAdvancesToTheSecondWellFocusAfterEightTenths) {
+    const MergeCase& c = GetParam();
+    PlayToMergeLesson();
+    BaseMonsterController* dragged = MonsterOn(Cell(c.Dragged.PosX(), c.Dragged.PosZ()));
+    BaseMonsterController* still = MonsterOn(Cell(c.Still.PosX(), c.Still.PosZ()));
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_NE(still, nullptr);
+    EXPECT_NE(dragged->GetGameObject().GetComponent<EventController>(), nullptr);
+    EXPECT_NE(still->GetGameObject().GetComponent<EventController>(), nullptr);
+
+    Drag(ScreenOf(Cell(c.Dragged.PosX(), c.Dragged.PosZ())),
+         ScreenOf(Cell(c.Still.PosX(), c.Still.PosZ())));
+    const BaseMonsterController* merged = MonsterOn(Cell(c.Still.PosX(), c.Still.PosZ()));
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(merged->CurrentStat.Level, 2);
+
+    m_World.Advance(0.75f);
+    EXPECT_FALSE(Panel().IsShown());
+    m_World.Advance(0.1f);
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_TRUE(Panel().LayoutForcus->ActiveSelf());
+    EXPECT_FALSE(Panel().LayoutMoveHand->ActiveSelf());
+    EXPECT_LT(glm::distance(FrameCentre(), WellOnScreen()), 1.0f);
+    EXPECT_EQ(Panel().rectangleFocus->SizeDelta, glm::vec2(250.0f, 250.0f));
+    EXPECT_TRUE(BoardBlocked());
+    // The lesson's touch components leave with it, also from the copies back in their pools.
+    EXPECT_EQ(dragged->GetGameObject().GetComponent<EventController>(), nullptr);
+    EXPECT_EQ(still->GetGameObject().GetComponent<EventController>(), nullptr);
+    EXPECT_EQ(StoredDoTut01(), 0) << "only the second press finishes the lesson";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EitherSlime, TutorialMergeTest,
+    ::testing::Values(MergeCase{"FirstOntoSecond", Tutorial_01::Pos01, Tutorial_01::Pos02},
+                      MergeCase{"SecondOntoFirst", Tutorial_01::Pos02, Tutorial_01::Pos01}),
+    [](const ::testing::TestParamInfo<MergeCase>& row) { return std::string(row.param.Name); });
+
+TEST_F(TutorialTest, SecondPressStoresTheLessonAsDoneAndPlacesEightSlimes) {
+    PlayToMergeLesson();
+    Drag(ScreenOf(Cell(3, 1)), ScreenOf(Cell(7, 6)));
+    m_World.Advance(1.0f);
+    ASSERT_TRUE(Panel().IsShown());
+    const int summons = Well().GetCurrentCreateNumber();
+
+    Tap(FrameCentre());
+    EXPECT_EQ(StoredDoTut01(), 1);
+    EXPECT_EQ(m_World.Root()->PlayerData->GetDoTut01(), 1);
+    EXPECT_FALSE(Panel().IsShown());
+    EXPECT_FALSE(BoardBlocked());
+    EXPECT_TRUE(Well().isInteractable);
+
+    struct Placed {
+        int X;
+        int Z;
+        ::MONSTER_TYPE Type;
+    };
+    const Placed placed[] = {
+        {5, 1, ::MONSTER_TYPE::SLIME_TYPE3}, {2, 4, ::MONSTER_TYPE::SLIME_TYPE3},
+        {7, 3, ::MONSTER_TYPE::SLIME_TYPE2}, {8, 3, ::MONSTER_TYPE::SLIME_TYPE2},
+        {5, 4, ::MONSTER_TYPE::SLIME_TYPE4}, {6, 4, ::MONSTER_TYPE::SLIME_TYPE4},
+        {2, 6, ::MONSTER_TYPE::SLIME_TYPE4}, {5, 8, ::MONSTER_TYPE::SLIME_TYPE4},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE("cell " + std::to_string(p.X) + ", " + std::to_string(p.Z));
+        const BaseMonsterController* slime = MonsterOn(Cell(p.X, p.Z));
+        ASSERT_NE(slime, nullptr);
+        EXPECT_EQ(slime->CurrentStat.MONSTER_TYPE, p.Type);
+        EXPECT_EQ(slime->CurrentStat.Level, 1);
+    }
+
+    // The level goes on as any other: the well summons again.
+    m_World.Advance(1.0f);
+    Tap(WellOnScreen());
+    m_World.Advance(0.5f);
+    EXPECT_LT(Well().GetCurrentCreateNumber(), summons);
+}
+
+TEST_F(TutorialTest, OnlyTheFirstLessonCanBePlayed) {
+    for (const int index : {0, 2, 3, -1}) {
+        SCOPED_TRACE("lesson " + std::to_string(index));
+        Controller().Play(index);
+        m_World.Advance(1.5f);
+        EXPECT_FALSE(Panel().IsShown());
+        EXPECT_FALSE(BoardBlocked());
+        EXPECT_TRUE(Well().isInteractable);
+        EXPECT_EQ(MonsterOn(Cell(3, 1)), nullptr);
+    }
+}
+
+TEST_F(TutorialTest, ASlimeThrownIntoTheBinComesBackAndTheLessonGoesOn) {
+    PlayToMergeLesson();
+    const glm::vec2 bin = ScreenOf(Map().BinController->GetGameObject().transform.GetPosition());
+    Drag(ScreenOf(Cell(3, 1)), bin);
+    m_World.Advance(0.5f);
+
+    const BaseMonsterController* again = MonsterOn(Cell(3, 1));
+    ASSERT_NE(again, nullptr) << "a fresh slime takes the thrown one's cell";
+    EXPECT_EQ(again->CurrentStat.MONSTER_TYPE, ::MONSTER_TYPE::SLIME);
+    EXPECT_EQ(again->CurrentStat.Level, 1);
+    m_World.Advance(1.2f);
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_TRUE(Panel().LayoutMoveHand->ActiveSelf()) << "the hand shows the move again";
+
+    Drag(ScreenOf(Cell(3, 1)), ScreenOf(Cell(7, 6)));
+    m_World.Advance(1.0f);
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_TRUE(Panel().LayoutForcus->ActiveSelf());
+}
+
+struct LeaveCase {
+    const char* Name;
+    // Real seconds after the first press at which the level is given up.
+    float After;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TutorialLeaveTest : public TutorialLessonFixture,
+                          public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TutorialLeaveTest, LeavingTheLevelEndsTheLessonAndLeavesNothingBehind) {
+    Controller().Play(1);
+    m_World.Frame();
+    Tap(FrameCentre());
+    BaseMonsterController* first = MonsterOn(Cell(3, 1));
+    BaseMonsterController* second = MonsterOn(Cell(7, 6));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    m_World.Advance(GetParam().After);
+
+    Manager().ResultManager->SetEndGame(::END_STATE::LOSE);
+    m_World.Frame();
+    m_World.Frame();
+    EXPECT_FALSE(Panel().IsShown());
+    EXPECT_FALSE(BoardBlocked());
+    EXPECT_TRUE(Well().isInteractable) << "later levels need the well";
+    EXPECT_EQ(first->GetGameObject().GetComponent<EventController>(), nullptr);
+    EXPECT_EQ(second->GetGameObject().GetComponent<EventController>(), nullptr);
+
+    // The next level is an ordinary one, and the lesson is still to be done.
+    StartLevel();
+    m_World.Advance(2.0f);
+    EXPECT_FALSE(Panel().IsShown());
+    EXPECT_TRUE(Well().isInteractable);
+    EXPECT_EQ(StoredDoTut01(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyTime, TutorialLeaveTest,
+                         ::testing::Values(LeaveCase{"BeforeTheHandShows", 0.5f},
+                                           LeaveCase{"DuringTheMerge", 1.5f}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& row) {
+                             return std::string(row.param.Name);
+                         });
+
+}  // namespace
