@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "services/RunClock.h"
+#include "services/ads/TestAdService.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ bool ParseValue(std::string_view arg, std::string_view value, RunOptions& option
         return options.ClockTicks.has_value();
     }
     if (arg == "--ads") {
-        if (value != "ok" && value != "nofill" && value != "offline" && value != "fail-open") {
+        if (!ParseTestAdMode(value)) {
             return false;
         }
         options.Ads = std::string(value);

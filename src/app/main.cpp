@@ -40,6 +40,8 @@
 #include "services/ScriptFile.h"
 #include "services/ScriptRunner.h"
 #include "services/TraceWriter.h"
+#include "services/ads/TestAdService.h"
+#include "services/analytics/JsonLinesAnalyticsClient.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 
@@ -156,9 +158,13 @@ int RunScreenshot(engine::World& world, const RunOptions& options) {
     return WritePicture(world, options.ScreenshotFile) ? EXIT_OK : EXIT_FAILED;
 }
 
-// Plays `level` at once: it becomes the profile's level and the gameplay screen replaces the
-// home screen. Runs after the first frame, when the screens exist and the pools are filled.
+// Plays `level` at once, without the first start's lesson: it becomes the profile's level and
+// the gameplay screen replaces the home screen. Runs after the first frame, when the screens exist
+// and the pools are filled.
 void StartLevel(engine::World& world, const FirstWorld& built, int level) {
+    if (built.Root != nullptr) {
+        built.Root->SkipFirstRunLesson = true;
+    }
     world.Step(FIXED_FRAME_SECONDS);
     if (built.Root != nullptr && built.Root->PlayerData != nullptr) {
         built.Root->PlayerData->SetCurrentLevel(level);
@@ -255,6 +261,14 @@ int main(int argc, char** argv) {
         engine::SetPlayerDataFolderOverride(*options.ProfileDir);
     }
 
+    // The local test ad service behaves as asked; analytics go to the player's folder.
+    if (options.Ads) {
+        if (const std::optional<TestAdMode> mode = ParseTestAdMode(*options.Ads)) {
+            TestAdService::SetMode(*mode);
+        }
+    }
+    JsonLinesAnalyticsClient::UsePlayerFolder(true);
+
     engine::WorldSettings settings;
     settings.DataRoot = options.DataDir;
     settings.Seed = options.Seed.value_or(static_cast<uint64_t>(
@@ -292,6 +306,9 @@ int main(int argc, char** argv) {
 
     const FirstWorld built = FirstWorld::Build(world);
     if (options.Edit) {
+        if (built.Root != nullptr) {
+            built.Root->SkipFirstRunLesson = true;
+        }
         if (!EditorMode::Start(world, *options.Edit, options.Board, options.Summons,
                                FIXED_FRAME_SECONDS)) {
             std::fputs("slimewell: the map maker could not open (see the log)\n", stderr);

@@ -211,14 +211,17 @@ TEST(ScriptReplayTest, SameScriptAndSeedGiveTheSameBoard) {
 }
 
 TEST_F(ScriptRunnerTest, PressTapsAShownButtonThroughTheInterface) {
+    // Surrender (by name) opens the lose popup at once, under the level end's test ad; once the
+    // ad is closed the popup's home button is pressed by path.
     const auto surrender = CountClicks(*GamePlay().btnSurrender);
-    const auto home = CountClicks(*GamePlay().btnHome);
-    ScriptRunner& runner =
-        Start({{0.0, "press btnSurrender"}, {0.0, "press pfb_GamePlay/btnHome"}});
+    const auto home = CountClicks(*UIManager::Existing()->pfb_Result->PopupLose->btnHome);
+    ScriptRunner& runner = Start(
+        {{0.0, "press btnSurrender"}, {6.0, "press btnCloseAd"}, {6.5, "press PopupLose/btnHome"}});
     Frames(1);
     EXPECT_EQ(*surrender, 0) << "a tap ends on the frame after it began";
     Frames(4);
     EXPECT_EQ(*surrender, 1);
+    Seconds(7.0);
     EXPECT_EQ(*home, 1);
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(Log().CountContaining(engine::LogLevel::ERROR, "run.txt"), 0);
@@ -265,13 +268,13 @@ TEST_F(ScriptRunnerTest, NameSharedByHiddenAndCoveredButtonsPressesTheOneOnTop) 
     const auto winHome = CountClicks(*result.PopupWin->btnHome);
     const auto barHome = CountClicks(*GamePlay().btnHome);
 
-    ScriptRunner& runner = Start({{0.0, "press btnHome"}, {0.0, "press pfb_GamePlay/btnHome"}});
+    ScriptRunner& runner = Start({{0.0, "press pfb_GamePlay/btnHome"}, {0.0, "press btnHome"}});
     Frames(5);
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(*winHome, 1);
     EXPECT_EQ(*barHome, 0);
     EXPECT_EQ(Log().Count(engine::LogLevel::ERROR,
-                          "run.txt:2: press pfb_GamePlay/btnHome: the button is covered by Dim"),
+                          "run.txt:1: press pfb_GamePlay/btnHome: the button is covered by Dim"),
               1);
 }
 

@@ -12,6 +12,9 @@ TestWorld::TestWorld(Options options) {
     m_World = std::make_unique<engine::World>(settings);
     auto store = std::make_unique<engine::MemoryPreferenceStore>();
     m_Preferences = store.get();
+    if (options.TutorialDone) {
+        store->SetInt("DoTut01", 1);
+    }
     if (options.SeedPreferences) {
         options.SeedPreferences(*store);
     }

@@ -22,6 +22,9 @@ public:
         std::filesystem::path DataRoot = SLIMEWELL_DATA_DIR;
         // Runs on the store before the profile loads (a returning player's saved values).
         std::function<void(engine::MemoryPreferenceStore&)> SeedPreferences;
+        // A returning player who has done the first lesson ("DoTut01" 1 in the store before
+        // SeedPreferences runs). False: a first start, which opens on the tutorial.
+        bool TutorialDone = true;
         // False: an empty world (templates registered, no objects), for tests that build their own.
         bool BuildFirstWorld = true;
         // Runs on the world before the first world's objects exist (devices for drawing tests).
