@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SqlitePreferenceStore.h"
 #include "flow/LevelConfig.h"
 #include "flow/LevelConfigJson.h"
 #include "flow/ScratchDirectory.h"
@@ -204,6 +205,78 @@ TEST_F(HeadlessRunTest, BadInputExitsWithTwoAndSaysWhere) {
     const Outcome badOption = RunGame(m_Folder.Path(), {"--headless", "--seed", "seven"});
     EXPECT_EQ(badOption.ExitCode, 2);
     EXPECT_NE(badOption.Err.find("--seed"), std::string::npos) << badOption.Err;
+}
+
+// A first start on a data folder of our own: level 1 is the lesson's 8 x 8 board with one DRY
+// cell that the first merge after the lesson cleans, level 2 a small board.
+TEST_F(HeadlessRunTest, FirstStartTeachesThenWinsThenLoses) {
+    const fs::path data = m_Folder.Path() / "first";
+    fs::create_directories(data / "Levels");
+    fs::copy_file(fs::path(SLIMEWELL_DATA_DIR) / "GridConfig.json", data / "GridConfig.json");
+    const auto level = [&data](int number, int size, GRID_TYPE type, GridPosition at) {
+        LevelConfig config;
+        config.LevelData.Level = number;
+        config.LevelData.Width = size;
+        config.LevelData.Height = size;
+        config.LevelData.WinTargetData = WinTargetData{};
+        MapTargetData cell;
+        cell.GridPosition = at;
+        cell.GRID_TYPE = type;
+        config.LevelData.ListMapTargetData.push_back(cell);
+        ASSERT_TRUE(LevelConfigJson::SaveFile(data / "Levels" / (std::to_string(number) + ".json"),
+                                              config));
+    };
+    level(1, 8, GRID_TYPE::DRY, GridPosition(6, 2));
+    level(2, 4, GRID_TYPE::WET, GridPosition(2, 2));
+    WriteText(m_Folder.Path() / "first.txt",
+              "# the lesson: the well, the merge, the last tap\n"
+              "1 press btnClick\n"
+              "4 drag 7 6 3 1\n"
+              "7 press btnClick\n"
+              "# the two blue slimes the lesson leaves; their merge cleans the dry cell\n"
+              "10 drag 8 3 7 3\n"
+              "# the win popup waits 3 s, behind the level end's test ad\n"
+              "19 press btnCloseAd\n"
+              "20 dump\n"
+              "21 press btnNextLevel\n"
+              "23 dump\n"
+              "24 press btnSurrender\n"
+              "26 dump\n");
+    const fs::path profile = m_Folder.Path() / "first-profile";
+    const Outcome run = RunGame(
+        m_Folder.Path(), {"--headless", "--seed", "5", "--data-dir", data.string(), "--profile-dir",
+                          profile.string(), "--clock", "2026-12-23T10:00:00Z", "--script",
+                          "first.txt", "--trace", "first.jsonl"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+
+    std::vector<std::string> story;
+    std::vector<json> dumps;
+    for (const json& line : ReadTrace(m_Folder.Path() / "first.jsonl")) {
+        if (line.contains("analytics")) {
+            story.push_back(line["analytics"].get<std::string>());
+        } else if (line.contains("ev") && line["ev"] == "end_game") {
+            story.push_back("end_game " + line["arg"].get<std::string>());
+        } else if (line.contains("dump")) {
+            dumps.push_back(line["dump"]);
+        }
+    }
+    EXPECT_EQ(story, (std::vector<std::string>{"play_level_1", "end_game WIN", "end_game LOSE"}));
+    ASSERT_EQ(dumps.size(), 3u);
+    // The win popup over the finished level; the reward (level 2 x 2 + 100) paid on leaving.
+    EXPECT_EQ(dumps[0]["screens"], json::array({"pfb_Result"}));
+    EXPECT_EQ(dumps[0]["coins"], 100);
+    EXPECT_EQ(dumps[1]["state"], "START");
+    EXPECT_EQ(dumps[1]["level"], 2);
+    EXPECT_EQ(dumps[1]["coins"], 204);
+    EXPECT_EQ(dumps[1]["screens"], json::array({"pfb_GamePlay"}));
+    // Surrender costs a life and shows the lose popup.
+    EXPECT_EQ(dumps[2]["state"], "END");
+    EXPECT_EQ(dumps[2]["lives"], 4);
+    EXPECT_EQ(dumps[2]["screens"], json::array({"pfb_Result"}));
+
+    const auto store = engine::SqlitePreferenceStore::Open(profile / "preferences.db");
+    EXPECT_EQ(store->GetInt("DoTut01", 0), 1) << "the lesson is done for good";
+    EXPECT_EQ(store->GetInt("CurrentLevel", 0), 2);
 }
 
 }  // namespace
