@@ -20,14 +20,6 @@
 #include "ui/UIWinTargetItem.h"
 #include "ui/pfb_GamePlay.h"
 
-using ScreenParts::Dim;
-using ScreenParts::PopupFrame;
-using UiKit::Backdrop;
-using UiKit::Label;
-using UiKit::MakeButton;
-using UiKit::Node;
-using UiKit::Picture;
-
 void ScreenParts::BuildGamePlay(engine::GameObject& root) {
     UiKit::MakeScreen(root, GamePlayOrder);
     auto& screen = root.AddComponent<pfb_GamePlay>();

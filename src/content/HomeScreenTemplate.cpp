@@ -15,14 +15,6 @@
 #include "meta/pfb_Home.h"
 #include "ui/KeyboardShortcuts.h"
 
-using ScreenParts::Dim;
-using ScreenParts::PopupFrame;
-using UiKit::Backdrop;
-using UiKit::Label;
-using UiKit::MakeButton;
-using UiKit::Node;
-using UiKit::Picture;
-
 void ScreenParts::BuildHome(engine::GameObject& root) {
     UiKit::MakeScreen(root, HomeOrder);
     auto& home = root.AddComponent<pfb_Home>();

@@ -13,14 +13,6 @@
 #include "flow/Constant.h"
 #include "ui/pfb_Result.h"
 
-using ScreenParts::Dim;
-using ScreenParts::PopupFrame;
-using UiKit::Backdrop;
-using UiKit::Label;
-using UiKit::MakeButton;
-using UiKit::Node;
-using UiKit::Picture;
-
 void ScreenParts::BuildResult(engine::GameObject& root) {
     UiKit::MakeScreen(root, ResultOrder);
     auto& screen = root.AddComponent<pfb_Result>();

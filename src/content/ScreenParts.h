@@ -4,6 +4,8 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "content/UiKit.h"
+
 namespace engine {
 class GameObject;
 }
@@ -11,6 +13,13 @@ class GameObject;
 // What the screen templates share: their draw order, the popup frame, and one builder per screen
 // (each in its own file).
 namespace ScreenParts {
+
+// The authoring helpers every screen builder uses.
+using UiKit::Backdrop;
+using UiKit::Label;
+using UiKit::MakeButton;
+using UiKit::Node;
+using UiKit::Picture;
 
 // Draw order of the screens: the tutorial overlay above everything, popups above the board UI.
 inline constexpr int GamePlayOrder = 0;

@@ -16,10 +16,6 @@
 #include "meta/pfb_TutorialPanel.h"
 #include "ui/Empty4Raycast.h"
 
-using ScreenParts::Dim;
-using UiKit::Label;
-using UiKit::Picture;
-
 namespace {
 
 // Far enough past any screen edge, reference pixels.
@@ -34,7 +30,7 @@ void DimBand(engine::GameObject& parent, std::string name, glm::vec2 anchorMin, 
     rect.SetAnchors(anchorMin, anchorMax);
     rect.Pivot = pivot;
     rect.SizeDelta = size;
-    band.AddComponent<engine::ui::Image>().Color = Dim;
+    band.AddComponent<engine::ui::Image>().Color = ScreenParts::Dim;
 }
 
 // The veil with a hole where the frame is: four bands around it, moving and sizing with it.
