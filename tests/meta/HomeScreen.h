@@ -27,8 +27,8 @@
 #include "meta/pfb_Home.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
-#include "services/ads/IAdsClient.h"
 #include "services/analytics/AnalyticsTrace.h"
+#include "support/FakeAds.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -55,69 +55,8 @@ inline std::string StampSecondsBefore(double secondsAgo) {
         OpeningInstant - static_cast<int64_t>(secondsAgo * SysTime::TICKS_PER_SECOND), 0);
 }
 
-// A rewarded ad service that always fills; the ad on screen ends when the test says so.
-struct RewardedAds {
-    std::function<void(const Reward&)> PendingReward;
-    FullScreenAdListener PendingListener;
-    bool Showing = false;
-    int Shown = 0;
-};
-
-class FakeRewardedAd final : public IFullScreenAd {
-public:
-    explicit FakeRewardedAd(std::shared_ptr<RewardedAds> ads) : m_Ads(std::move(ads)) {}
-    [[nodiscard]] bool CanShowAd() const override { return !m_Used; }
-    [[nodiscard]] std::string GetResponseInfo() const override { return "fake"; }
-    void SetListener(FullScreenAdListener listener) override { m_Listener = std::move(listener); }
-    void Show(std::function<void(const Reward&)> onUserEarnedReward) override {
-        m_Used = true;
-        m_Ads->PendingReward = std::move(onUserEarnedReward);
-        m_Ads->PendingListener = m_Listener;
-        m_Ads->Showing = true;
-        ++m_Ads->Shown;
-        if (m_Listener.OnAdFullScreenContentOpened) {
-            m_Listener.OnAdFullScreenContentOpened();
-        }
-    }
-    void Destroy() override { m_Used = true; }
-
-private:
-    std::shared_ptr<RewardedAds> m_Ads;
-    FullScreenAdListener m_Listener;
-    bool m_Used = false;
-};
-
-class FakeAdsClient final : public IAdsClient {
-public:
-    explicit FakeAdsClient(std::shared_ptr<RewardedAds> ads) : m_Ads(std::move(ads)) {}
-    void Initialize(std::function<void()> onComplete) override {
-        if (onComplete) {
-            onComplete();
-        }
-    }
-    [[nodiscard]] bool IsNetworkReachable() const override { return true; }
-    void LoadInterstitial(const std::string& /*id*/, const AdRequest& /*request*/,
-                          AdLoadCallback done) override {
-        done(AdLoadResult{nullptr, AdError{3, "No fill"}});
-    }
-    void LoadRewarded(const std::string& /*id*/, const AdRequest& /*request*/,
-                      AdLoadCallback done) override {
-        done(AdLoadResult{std::make_unique<FakeRewardedAd>(m_Ads), {}});
-    }
-    void LoadAppOpen(const std::string& /*id*/, const AdRequest& /*request*/,
-                     AdLoadCallback done) override {
-        done(AdLoadResult{nullptr, AdError{3, "No fill"}});
-    }
-    [[nodiscard]] AdSize AdaptiveBannerSize(int width) const override { return {width, 50}; }
-    [[nodiscard]] std::unique_ptr<IBannerView> CreateBanner(const std::string& /*id*/,
-                                                            AdSize /*size*/,
-                                                            AdPosition /*position*/) override {
-        return nullptr;
-    }
-
-private:
-    std::shared_ptr<RewardedAds> m_Ads;
-};
+using fakeads::AdLog;
+using fakeads::FakeAdsClient;
 
 // What the profile holds when the game opens.
 struct Saved {
@@ -195,16 +134,7 @@ public:
         return popup.GetGameObject().ActiveInHierarchy();
     }
 
-    // A finger down and up on the centre of the control, one frame each.
-    void Tap(const engine::Component& control) {
-        engine::ui::LayoutGroup::ApplyAll(m_World->World());
-        const glm::vec2 at =
-            engine::ui::RectTransform::PlacementOf(control.GetGameObject()).Screen.Center();
-        m_World->World().GetInput().Push({engine::PointerPhase::DOWN, at, 0});
-        m_World->Frame();
-        m_World->World().GetInput().Push({engine::PointerPhase::UP, at, 0});
-        m_World->Frame();
-    }
+    void Tap(const engine::Component& control) { m_World->Tap(control); }
 
     // `seconds` of time in frames of one second each: the half-hour spans of the life countdown,
     // which ticks once a second, without stepping 60 frames per tick.
@@ -222,22 +152,14 @@ public:
 
     // The rewarded ad on screen ends, watched to the end or closed early.
     void FinishRewardedAd(bool watched) {
-        ASSERT_TRUE(Ads->Showing) << "no rewarded ad is showing";
-        if (watched && Ads->PendingReward) {
-            Ads->PendingReward(Reward{"Reward", 10.0});
-        }
-        if (Ads->PendingListener.OnAdFullScreenContentClosed) {
-            Ads->PendingListener.OnAdFullScreenContentClosed();
-        }
-        Ads->PendingReward = nullptr;
-        Ads->PendingListener = {};
-        Ads->Showing = false;
+        ASSERT_TRUE(Ads->RewardedShowing()) << "no rewarded ad is showing";
+        Ads->FinishRewarded(watched);
         // The service's notifications reach the game in the next frames.
         m_World->Advance(0.1f);
     }
 
     FixedClock Clock;
-    std::shared_ptr<RewardedAds> Ads = std::make_shared<RewardedAds>();
+    std::shared_ptr<AdLog> Ads = std::make_shared<AdLog>();
     std::vector<std::string> Analytics;
 
 private:

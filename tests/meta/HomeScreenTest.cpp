@@ -202,7 +202,7 @@ TEST(BuyLifePopupTest, RewardedAdWatchedToTheEndGivesTwoLivesUpToTheMaximum) {
         game.Tap(*game.Home().btnPlusLife);
 
         game.Tap(*popup.btnWatchAds);
-        ASSERT_EQ(game.Ads->Shown, 1);
+        ASSERT_EQ(game.Ads->Count("rewarded"), 1);
         game.FinishRewardedAd(c.watched);
 
         EXPECT_EQ(game.Profile().GetCurrentLife(), c.livesAfter);

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "content/FirstWorld.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 
 TestWorld::TestWorld(Options options) {
     engine::Log::SetConsoleEnabled(false);
@@ -34,6 +38,16 @@ TestWorld::TestWorld(Options options) {
 TestWorld::~TestWorld() {
     m_World.reset();
     engine::Log::SetConsoleEnabled(true);
+}
+
+void TestWorld::Tap(const engine::Component& control) {
+    engine::ui::LayoutGroup::ApplyAll(*m_World);
+    const glm::vec2 at =
+        engine::ui::RectTransform::PlacementOf(control.GetGameObject()).Screen.Center();
+    m_World->GetInput().Push({engine::PointerPhase::DOWN, at, 0});
+    Frame();
+    m_World->GetInput().Push({engine::PointerPhase::UP, at, 0});
+    Frame();
 }
 
 void TestWorld::Advance(float seconds) {

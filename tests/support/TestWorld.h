@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/World.h"
@@ -44,6 +45,9 @@ public:
     [[nodiscard]] GameManager* LevelManager() const { return m_LevelManager; }
 
     void Frame() { m_World->Step(FrameSeconds); }
+    // A finger down and up on the centre of an interface control, one frame each, through the
+    // pointer queue (layouts are brought up to date first).
+    void Tap(const engine::Component& control);
     // Steps whole frames until `seconds` of real time have passed (rounded to the nearest frame).
     void Advance(float seconds);
 

@@ -29,7 +29,7 @@
 #include "pieces/CreatorWellController.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
-#include "services/ads/IAdsClient.h"
+#include "support/FakeAds.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
@@ -37,92 +37,8 @@
 
 namespace levelscreens {
 
-// What the fake service was asked to show, in order: "interstitial", "rewarded".
-struct AdLog {
-    std::vector<std::string> Shown;
-    // The rewarded ad on screen now: its reward and its listener.
-    std::function<void(const Reward&)> PendingReward;
-    FullScreenAdListener PendingListener;
-    bool Fill = true;
-
-    [[nodiscard]] int Count(const std::string& kind) const {
-        int count = 0;
-        for (const std::string& shown : Shown) {
-            count += shown == kind ? 1 : 0;
-        }
-        return count;
-    }
-};
-
-class FakeAd final : public IFullScreenAd {
-public:
-    FakeAd(std::shared_ptr<AdLog> log, std::string kind)
-        : m_Log(std::move(log)), m_Kind(std::move(kind)) {}
-
-    [[nodiscard]] bool CanShowAd() const override { return !m_Shown; }
-    [[nodiscard]] std::string GetResponseInfo() const override { return "fake " + m_Kind; }
-    void SetListener(FullScreenAdListener listener) override { m_Listener = std::move(listener); }
-    void Show(std::function<void(const Reward&)> onUserEarnedReward) override {
-        m_Shown = true;
-        m_Log->Shown.push_back(m_Kind);
-        if (m_Listener.OnAdFullScreenContentOpened) {
-            m_Listener.OnAdFullScreenContentOpened();
-        }
-        if (m_Kind == "rewarded") {
-            m_Log->PendingReward = std::move(onUserEarnedReward);
-            m_Log->PendingListener = m_Listener;
-        } else if (m_Listener.OnAdFullScreenContentClosed) {
-            // An interstitial is closed at once.
-            m_Listener.OnAdFullScreenContentClosed();
-        }
-    }
-    void Destroy() override {}
-
-private:
-    std::shared_ptr<AdLog> m_Log;
-    std::string m_Kind;
-    FullScreenAdListener m_Listener;
-    bool m_Shown = false;
-};
-
-class FakeAdsClient final : public IAdsClient {
-public:
-    explicit FakeAdsClient(std::shared_ptr<AdLog> log) : m_Log(std::move(log)) {}
-
-    void Initialize(std::function<void()> onComplete) override {
-        if (onComplete) {
-            onComplete();
-        }
-    }
-    [[nodiscard]] bool IsNetworkReachable() const override { return true; }
-    void LoadInterstitial(const std::string&, const AdRequest&, AdLoadCallback done) override {
-        Answer("interstitial", done);
-    }
-    void LoadRewarded(const std::string&, const AdRequest&, AdLoadCallback done) override {
-        Answer("rewarded", done);
-    }
-    void LoadAppOpen(const std::string&, const AdRequest&, AdLoadCallback done) override {
-        Answer("appopen", done);
-    }
-    [[nodiscard]] AdSize AdaptiveBannerSize(int width) const override { return {width, 50}; }
-    [[nodiscard]] std::unique_ptr<IBannerView> CreateBanner(const std::string&, AdSize,
-                                                            AdPosition) override {
-        return nullptr;
-    }
-
-private:
-    void Answer(const std::string& kind, const AdLoadCallback& done) {
-        AdLoadResult result;
-        if (m_Log->Fill) {
-            result.Ad = std::make_unique<FakeAd>(m_Log, kind);
-        } else {
-            result.Error = AdError{3, "No fill"};
-        }
-        done(std::move(result));
-    }
-
-    std::shared_ptr<AdLog> m_Log;
-};
+using fakeads::AdLog;
+using fakeads::FakeAdsClient;
 
 // A returning player (tutorial done) with `coins` and `lives`, playing shipped level `level`.
 struct Profile {
@@ -181,29 +97,12 @@ public:
         return shown;
     }
 
-    // A finger down and up on the centre of the object, one frame each.
-    void Tap(const engine::Component& component) {
-        engine::ui::LayoutGroup::ApplyAll(m_World->World());
-        const glm::vec2 at =
-            engine::ui::RectTransform::PlacementOf(component.GetGameObject()).Screen.Center();
-        m_World->World().GetInput().Push({engine::PointerPhase::DOWN, at, 0});
-        m_World->Frame();
-        m_World->World().GetInput().Push({engine::PointerPhase::UP, at, 0});
-        m_World->Frame();
-    }
+    void Tap(const engine::Component& control) { m_World->Tap(control); }
 
     // The rewarded ad on screen ends: watched to the end (the reward is earned) or closed early.
     void FinishRewardedAd(bool watched) {
-        ASSERT_TRUE(Ads->PendingReward || Ads->PendingListener.OnAdFullScreenContentClosed)
-            << "no rewarded ad is showing";
-        if (watched && Ads->PendingReward) {
-            Ads->PendingReward(Reward{"Reward", 10.0});
-        }
-        if (Ads->PendingListener.OnAdFullScreenContentClosed) {
-            Ads->PendingListener.OnAdFullScreenContentClosed();
-        }
-        Ads->PendingReward = nullptr;
-        Ads->PendingListener = {};
+        ASSERT_TRUE(Ads->RewardedShowing()) << "no rewarded ad is showing";
+        Ads->FinishRewarded(watched);
         // The service's notifications reach the game in the next frames.
         m_World->Advance(0.1f);
     }
