@@ -10,6 +10,7 @@
 #include "meta/PlayerData.h"
 #include "meta/SoundManager.h"
 #include "meta/pfb_Home.h"
+#include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -36,12 +37,6 @@ void RefreshOpenPopup() {
     if (::PopupSettings* popup = screens->pfb_Home->PopupSettings;
         popup != nullptr && popup->GetGameObject().ActiveInHierarchy()) {
         popup->UpdateUI();
-    }
-}
-
-void Wire(engine::ui::Button* button, std::function<void()> action) {
-    if (button != nullptr) {
-        button->OnClick.AddListener(std::move(action));
     }
 }
 
@@ -102,10 +97,10 @@ void PopupSettings::ToggleMuteAll() {
 }
 
 void PopupSettings::Awake() {
-    Wire(btnClose, [this] { OnClose(); });
-    Wire(btnSound, [this] { OnClickSound(); });
-    Wire(btnMusic, [this] { OnClickMusic(); });
-    Wire(btnVibrate, [this] { OnClickVibrate(); });
+    UIBehavior::WireButton(btnClose, [this] { OnClose(); });
+    UIBehavior::WireButton(btnSound, [this] { OnClickSound(); });
+    UIBehavior::WireButton(btnMusic, [this] { OnClickMusic(); });
+    UIBehavior::WireButton(btnVibrate, [this] { OnClickVibrate(); });
 }
 
 void PopupSettings::OnClickSound() {

@@ -35,12 +35,6 @@ constexpr auto MaxLife() {
     return static_cast<int32_t>(Constant::MaxLife);
 }
 
-void Wire(engine::ui::Button* button, std::function<void()> action) {
-    if (button != nullptr) {
-        button->OnClick.AddListener(std::move(action));
-    }
-}
-
 // "5" -> "05": at least two digits.
 std::string TwoDigits(int32_t value) {
     return (value <= 9 ? "0" : "") + std::to_string(value);
@@ -49,18 +43,18 @@ std::string TwoDigits(int32_t value) {
 }  // namespace
 
 void pfb_Home::Start() {
-    Wire(btnStart, [this] { OnClickStart(); });
-    Wire(btnGuide, [this] {
+    UIBehavior::WireButton(btnStart, [this] { OnClickStart(); });
+    UIBehavior::WireButton(btnGuide, [this] {
         if (PopupGuide != nullptr) {
             PopupGuide->GetGameObject().SetActive(true);
         }
     });
-    Wire(btnPlusLife, [this] {
+    UIBehavior::WireButton(btnPlusLife, [this] {
         if (PopupBuyMoreLife != nullptr) {
             PopupBuyMoreLife->GetGameObject().SetActive(true);
         }
     });
-    Wire(btnSettings, [this] {
+    UIBehavior::WireButton(btnSettings, [this] {
         if (PopupSettings != nullptr) {
             PopupSettings->GetGameObject().SetActive(true);
         }
@@ -255,9 +249,9 @@ std::string pfb_Home::GetSeconds() const {
 // --- PopupBuyMoreLife ---
 
 void PopupBuyMoreLife::Awake() {
-    Wire(btnClose, [this] { OnClose(); });
-    Wire(btnBuyByCoin, [this] { OnBuyByCoin(); });
-    Wire(btnWatchAds, [this] { OnWatchAds(); });
+    UIBehavior::WireButton(btnClose, [this] { OnClose(); });
+    UIBehavior::WireButton(btnBuyByCoin, [this] { OnBuyByCoin(); });
+    UIBehavior::WireButton(btnWatchAds, [this] { OnWatchAds(); });
 }
 
 void PopupBuyMoreLife::UpdateUI() {
@@ -311,5 +305,5 @@ void PopupBuyMoreLife::OnWatchAds() {
 // --- PopupGuide ---
 
 void PopupGuide::Awake() {
-    Wire(btnClose, [this] { GetGameObject().SetActive(false); });
+    UIBehavior::WireButton(btnClose, [this] { GetGameObject().SetActive(false); });
 }

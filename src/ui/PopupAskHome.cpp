@@ -2,16 +2,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 
 void PopupAskHome::Awake() {
-    if (btnYes != nullptr) {
-        btnYes->OnClick.AddListener([this] { OnYes(); });
-    }
-    if (btnNo != nullptr) {
-        btnNo->OnClick.AddListener([this] { OnNo(); });
-    }
+    UIBehavior::WireButton(btnYes, [this] { OnYes(); });
+    UIBehavior::WireButton(btnNo, [this] { OnNo(); });
 }
 
 void PopupAskHome::OnYes() {

@@ -10,17 +10,12 @@
 #include "pieces/CreatorWellController.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
+#include "ui/UIBehavior.h"
 
 void PopupBuyMore::Awake() {
-    if (btnClose != nullptr) {
-        btnClose->OnClick.AddListener([this] { OnClose(); });
-    }
-    if (btnBuyByCoin != nullptr) {
-        btnBuyByCoin->OnClick.AddListener([this] { OnBuyByCoin(); });
-    }
-    if (btnWatchAds != nullptr) {
-        btnWatchAds->OnClick.AddListener([this] { OnWatchAds(); });
-    }
+    UIBehavior::WireButton(btnClose, [this] { OnClose(); });
+    UIBehavior::WireButton(btnBuyByCoin, [this] { OnBuyByCoin(); });
+    UIBehavior::WireButton(btnWatchAds, [this] { OnWatchAds(); });
 }
 
 void PopupBuyMore::OnClose() {

@@ -16,6 +16,7 @@
 #include "meta/pfb_Home.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
+#include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 #include "ui/pfb_Result.h"
@@ -34,18 +35,10 @@ void SetShown(engine::ui::Button* button, bool shown) {
 }  // namespace
 
 void PopupLose::Awake() {
-    if (btnBuy != nullptr) {
-        btnBuy->OnClick.AddListener([this] { OnBuy(); });
-    }
-    if (btnWatchAds != nullptr) {
-        btnWatchAds->OnClick.AddListener([this] { OnWatchAds(); });
-    }
-    if (btnPlayAgain != nullptr) {
-        btnPlayAgain->OnClick.AddListener([this] { OnPlayAgain(); });
-    }
-    if (btnHome != nullptr) {
-        btnHome->OnClick.AddListener([this] { OnHome(); });
-    }
+    UIBehavior::WireButton(btnBuy, [this] { OnBuy(); });
+    UIBehavior::WireButton(btnWatchAds, [this] { OnWatchAds(); });
+    UIBehavior::WireButton(btnPlayAgain, [this] { OnPlayAgain(); });
+    UIBehavior::WireButton(btnHome, [this] { OnHome(); });
 }
 
 void PopupLose::OnEnable() {

@@ -11,17 +11,14 @@
 #include "meta/PlayerData.h"
 #include "meta/SoundManager.h"
 #include "meta/pfb_Home.h"
+#include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 #include "ui/pfb_Result.h"
 
 void PopupWin::Awake() {
-    if (btnNextLevel != nullptr) {
-        btnNextLevel->OnClick.AddListener([this] { OnNextLevel(); });
-    }
-    if (btnHome != nullptr) {
-        btnHome->OnClick.AddListener([this] { OnClickHome(); });
-    }
+    UIBehavior::WireButton(btnNextLevel, [this] { OnNextLevel(); });
+    UIBehavior::WireButton(btnHome, [this] { OnClickHome(); });
 }
 
 void PopupWin::OnEnable() {

@@ -1,6 +1,7 @@
 #include "ui/UIBehavior.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/Facade.h"
 #include "ui/UIManager.h"
@@ -42,4 +43,10 @@ void UIBehavior::SetInteractable(bool b) {
 bool UIBehavior::IsShown() const {
     return CanvasComponent != nullptr && CanvasComponent->Alpha >= 1.0f &&
            CanvasComponent->BlocksRaycasts;
+}
+
+void UIBehavior::WireButton(engine::ui::Button* button, std::function<void()> action) {
+    if (button != nullptr) {
+        button->OnClick.AddListener(std::move(action));
+    }
 }

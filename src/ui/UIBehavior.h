@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 
 namespace engine {
 class Camera;
 namespace ui {
+class Button;
 class CanvasGroup;
-}
+}  // namespace ui
 }  // namespace engine
 
 // Base of every screen. A screen is never destroyed or deactivated to hide it: it turns fully
@@ -31,6 +34,9 @@ public:
 
     // Opacity 1 and blocking touches.
     [[nodiscard]] bool IsShown() const;
+
+    // Calls `action` on every tap of `button`; nothing when the screen has no such button.
+    static void WireButton(engine::ui::Button* button, std::function<void()> action);
 
 protected:
     // Runs while the screen is being created: finds the visibility group, sets the camera.

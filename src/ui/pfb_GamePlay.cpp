@@ -22,12 +22,8 @@ using EndArgument = engine::Delegate<void(::END_STATE)>;
 
 void pfb_GamePlay::Awake() {
     UIBehavior::Awake();
-    if (btnSurrender != nullptr) {
-        btnSurrender->OnClick.AddListener([this] { OnClickSurrender(); });
-    }
-    if (btnHome != nullptr) {
-        btnHome->OnClick.AddListener([this] { OnClickHome(); });
-    }
+    UIBehavior::WireButton(btnSurrender, [this] { OnClickSurrender(); });
+    UIBehavior::WireButton(btnHome, [this] { OnClickHome(); });
     EventHandler::RegisterEvent<>(EventID::m_start_turn,
                                   NoArgument::Bind<&pfb_GamePlay::StartTurn>(this));
     EventHandler::RegisterEvent<>(EventID::m_next_turn,
