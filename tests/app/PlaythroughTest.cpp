@@ -174,11 +174,7 @@ private:
         return best;
     }
 
-    glm::vec2 ScreenOf(const glm::vec3& p) {
-        const glm::vec3 s =
-            engine::Camera::Main()->WorldToScreenPoint(p, m_World.World().ScreenSize());
-        return {s.x, s.y};
-    }
+    glm::vec2 ScreenOf(const glm::vec3& p) { return m_World.ScreenOf(p); }
 
     void Tap(glm::vec2 at) {
         m_World.World().GetInput().Push({engine::PointerPhase::DOWN, at, 0});

@@ -92,12 +92,8 @@ protected:
         return cell.isEmpty ? nullptr : dynamic_cast<BaseMonsterController*>(cell.BaseObj);
     }
 
-    // Where the main camera shows a world point, in screen pixels.
     [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& worldPoint) {
-        const glm::vec3 screen =
-            engine::Camera::Main()->WorldToScreenPoint(worldPoint, World().ScreenSize());
-        EXPECT_GT(screen.z, 0.0f) << "the point is in front of the camera";
-        return {screen.x, screen.y};
+        return m_World.ScreenOf(worldPoint);
     }
     [[nodiscard]] glm::vec2 ScreenOf(GridController& cell) {
         return ScreenOf(cell.GetGameObject().transform.GetPosition());

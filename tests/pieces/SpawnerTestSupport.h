@@ -197,10 +197,7 @@ protected:
 
     // Moves the pointer over a world point (the pointer a dragged monster follows).
     void PointAt(const glm::vec3& worldPoint) {
-        const engine::Camera* camera = engine::Camera::Main(World());
-        ASSERT_NE(camera, nullptr);
-        const glm::vec3 screen = camera->WorldToScreenPoint(worldPoint, World().ScreenSize());
-        World().GetInput().Push({engine::PointerPhase::MOVE, {screen.x, screen.y}, 0});
+        World().GetInput().Push({engine::PointerPhase::MOVE, m_World.ScreenOf(worldPoint), 0});
     }
 
     [[nodiscard]] int MonstersOnBoard() const {

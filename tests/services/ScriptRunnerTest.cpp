@@ -85,9 +85,7 @@ protected:
         return count;
     }
     [[nodiscard]] glm::vec2 ScreenOfCell(int x, int z) {
-        const glm::vec3 screen = engine::Camera::Main()->WorldToScreenPoint(
-            m_Level.Cell(x, z).GetGameObject().transform.GetPosition(), World().ScreenSize());
-        return {screen.x, screen.y};
+        return m_Level.World().ScreenOf(m_Level.Cell(x, z).GetGameObject().transform.GetPosition());
     }
     // Counts the clicks of a button from now on.
     [[nodiscard]] std::shared_ptr<int> CountClicks(engine::ui::Button& button) {

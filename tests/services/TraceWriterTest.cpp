@@ -268,9 +268,7 @@ protected:
     [[nodiscard]] engine::World& World() { return m_Level.World().World(); }
 
     [[nodiscard]] glm::vec2 ScreenOf(int x, int z) {
-        const glm::vec3 screen = engine::Camera::Main()->WorldToScreenPoint(
-            m_Level.Cell(x, z).GetGameObject().transform.GetPosition(), World().ScreenSize());
-        return {screen.x, screen.y};
+        return m_Level.World().ScreenOf(m_Level.Cell(x, z).GetGameObject().transform.GetPosition());
     }
 
     // The player's finger: down on `from`, six moves to `to`, up.

@@ -1,8 +1,11 @@
 #include "support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "content/FirstWorld.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/LayoutGroup.h"
@@ -48,6 +51,17 @@ void TestWorld::Tap(const engine::Component& control) {
     Frame();
     m_World->GetInput().Push({engine::PointerPhase::UP, at, 0});
     Frame();
+}
+
+glm::vec2 TestWorld::ScreenOf(const glm::vec3& worldPoint) {
+    const engine::Camera* camera = engine::Camera::Main(*m_World);
+    EXPECT_NE(camera, nullptr) << "no main camera";
+    if (camera == nullptr) {
+        return {0.0f, 0.0f};
+    }
+    const glm::vec3 screen = camera->WorldToScreenPoint(worldPoint, m_World->ScreenSize());
+    EXPECT_GT(screen.z, 0.0f) << "the point is in front of the camera";
+    return {screen.x, screen.y};
 }
 
 void TestWorld::Advance(float seconds) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -48,6 +50,9 @@ public:
     // A finger down and up on the centre of an interface control, one frame each, through the
     // pointer queue (layouts are brought up to date first).
     void Tap(const engine::Component& control);
+    // Where the main camera shows a world point, in screen pixels (the origin when there is no
+    // main camera, with a test failure).
+    [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& worldPoint);
     // Steps whole frames until `seconds` of real time have passed (rounded to the nearest frame).
     void Advance(float seconds);
 
