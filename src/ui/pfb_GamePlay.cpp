@@ -103,6 +103,13 @@ void pfb_GamePlay::NextTurn() {
 }
 
 void pfb_GamePlay::OnStartGame() {
+    // A question or an offer left open when the last level ended does not belong to this one.
+    for (engine::Component* popup : {static_cast<engine::Component*>(PopupAskHome),
+                                     static_cast<engine::Component*>(PopupBuyMore)}) {
+        if (popup != nullptr) {
+            popup->GetGameObject().SetActive(false);
+        }
+    }
     UpdateUI();
 }
 

@@ -56,6 +56,8 @@ public:
     // Buttons stop taking input until the turn is over.
     void StartTurn() override;
     void NextTurn() override;
+    // Refreshes the label and closes the go-home question and the buy-more offer a previous level
+    // may have left open.
     void OnStartGame() override;
     // Hides this screen, for a win and a loss alike.
     void EndState(::END_STATE state) override;

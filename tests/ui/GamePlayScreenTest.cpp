@@ -160,6 +160,20 @@ TEST(GamePlayScreenTest, AskHomeYesGoesHomeForALifeAndNoClosesTheQuestion) {
     EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{game.Screens().pfb_Home}));
 }
 
+TEST(GamePlayScreenTest, QuestionLeftOpenWhenALevelEndsIsClosedWhenTheNextStarts) {
+    // The map maker ends a level under the question when Escape takes it back to the editor.
+    LevelScreens game(Profile{.Lives = 3});
+    pfb_GamePlay::AskHome();
+    game.GamePlay().PopupBuyMore->GetGameObject().SetActive(true);
+    game.Manager().SetGAME_STATE(::GAME_STATE::END);
+
+    game.StartLevel();
+
+    EXPECT_FALSE(IsOpen(game.GamePlay().PopupAskHome));
+    EXPECT_FALSE(IsOpen(game.GamePlay().PopupBuyMore));
+    EXPECT_EQ(game.Player().GetCurrentLife(), 3);
+}
+
 TEST(GamePlayScreenTest, AskHomeDoesNothingOnceTheLevelHasEnded) {
     LevelScreens game(Profile{.Lives = 3});
     game.Tap(*game.GamePlay().btnSurrender);
