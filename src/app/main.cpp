@@ -20,7 +20,7 @@
 #include "engine/Log.h"
 #include "engine/LoggedHaptics.h"
 #include "engine/PlayerDataFolder.h"
-#include "engine/RecordingAudio.h"
+#include "engine/NullAudio.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
@@ -216,7 +216,7 @@ bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter
             } else {
                 world.SetHeadlessScreenSize(options.Size);
             }
-            audio = std::make_unique<engine::RecordingAudio>();
+            audio = std::make_unique<engine::NullAudio>();
             break;
     }
     world.SetAudio(trace != nullptr ? trace->WrapAudio(std::move(audio)) : std::move(audio));
