@@ -23,6 +23,11 @@ public:
 
     // Created by the root when it wakes.
     ::PlayerData* PlayerData = nullptr;
+    // The root's profile; null before the root exists.
+    [[nodiscard]] static ::PlayerData* CurrentPlayerData() {
+        const Facade* root = Existing();
+        return root != nullptr ? root->PlayerData : nullptr;
+    }
     // Objects of the first world, wired when it is built.
     ::GameManager* GameManager = nullptr;
     ::ConfigController* ConfigController = nullptr;

@@ -15,11 +15,6 @@
 
 namespace {
 
-::PlayerData* Profile() {
-    const Facade* root = Facade::Existing();
-    return root != nullptr ? root->PlayerData : nullptr;
-}
-
 constexpr int32_t On = 1;
 constexpr int32_t Off = 0;
 
@@ -43,7 +38,7 @@ void RefreshOpenPopup() {
 }  // namespace
 
 void PopupSettings::SetSound(bool on) {
-    if (::PlayerData* profile = Profile()) {
+    if (::PlayerData* profile = Facade::CurrentPlayerData()) {
         profile->SetSoundState(StateOf(on));
     }
     if (SoundManager* sound = SoundManager::Instance()) {
@@ -53,7 +48,7 @@ void PopupSettings::SetSound(bool on) {
 }
 
 void PopupSettings::SetMusic(bool on) {
-    if (::PlayerData* profile = Profile()) {
+    if (::PlayerData* profile = Facade::CurrentPlayerData()) {
         profile->SetMusicState(StateOf(on));
     }
     if (SoundManager* sound = SoundManager::Instance()) {
@@ -69,24 +64,24 @@ void PopupSettings::SetMusic(bool on) {
 }
 
 void PopupSettings::SetVibrate(bool on) {
-    if (::PlayerData* profile = Profile()) {
+    if (::PlayerData* profile = Facade::CurrentPlayerData()) {
         profile->SetVibrateState(StateOf(on));
     }
     RefreshOpenPopup();
 }
 
 bool PopupSettings::IsSoundOn() {
-    const ::PlayerData* profile = Profile();
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
     return profile == nullptr || profile->GetSoundState() == On;
 }
 
 bool PopupSettings::IsMusicOn() {
-    const ::PlayerData* profile = Profile();
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
     return profile == nullptr || profile->GetMusicState() == On;
 }
 
 bool PopupSettings::IsVibrateOn() {
-    const ::PlayerData* profile = Profile();
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
     return profile == nullptr || profile->GetVibrateState() == On;
 }
 

@@ -26,11 +26,6 @@
 
 namespace {
 
-::PlayerData* Profile() {
-    const Facade* root = Facade::Existing();
-    return root != nullptr ? root->PlayerData : nullptr;
-}
-
 constexpr auto MaxLife() {
     return static_cast<int32_t>(Constant::MaxLife);
 }
@@ -79,7 +74,7 @@ void pfb_Home::ActiveNormalPopup(bool active) {
 }
 
 void pfb_Home::OnClickStart() {
-    ::PlayerData* profile = Profile();
+    ::PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr) {
         return;
     }
@@ -104,7 +99,7 @@ void pfb_Home::OnClickStart() {
 }
 
 void pfb_Home::CheckDoTut01() {
-    const ::PlayerData* profile = Profile();
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
     const Facade* root = Facade::Existing();
     if (profile == nullptr || profile->GetDoTut01() == 1 ||
         (root != nullptr && root->SkipFirstRunLesson)) {
@@ -125,7 +120,8 @@ void pfb_Home::CheckDoTut01() {
 
 void pfb_Home::UpdateUI() {
     UIBehavior::UpdateUI();
-    if (const ::PlayerData* profile = Profile(); profile != nullptr && txtLevel != nullptr) {
+    if (const ::PlayerData* profile = Facade::CurrentPlayerData();
+        profile != nullptr && txtLevel != nullptr) {
         txtLevel->SetText("LEVEL " + std::to_string(profile->GetCurrentLevel()));
     }
     UpdateUICoin();
@@ -133,13 +129,14 @@ void pfb_Home::UpdateUI() {
 }
 
 void pfb_Home::UpdateUICoin() {
-    if (const ::PlayerData* profile = Profile(); profile != nullptr && txtCoin != nullptr) {
+    if (const ::PlayerData* profile = Facade::CurrentPlayerData();
+        profile != nullptr && txtCoin != nullptr) {
         txtCoin->SetText(std::to_string(profile->GetCoin()));
     }
 }
 
 void pfb_Home::UpdateUILife() {
-    const ::PlayerData* profile = Profile();
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr) {
         return;
     }
@@ -157,7 +154,7 @@ void pfb_Home::UpdateUILife() {
 }
 
 void pfb_Home::LoadLife() {
-    ::PlayerData* profile = Profile();
+    ::PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr) {
         return;
     }
@@ -191,7 +188,7 @@ void pfb_Home::LoadLife() {
 }
 
 engine::Routine pfb_Home::LifeTimeRoutine() {
-    ::PlayerData* profile = Profile();
+    ::PlayerData* profile = Facade::CurrentPlayerData();
     const engine::WaitForSeconds oneSecond(1.0f);
     while (true) {
         if (totalSecondRemain <= 0) {
@@ -259,7 +256,7 @@ void PopupBuyMoreLife::UpdateUI() {
         txt_BuyCoin->SetText(std::to_string(Constant::LifePrice));
     }
     if (btnBuyByCoin != nullptr) {
-        const ::PlayerData* profile = Profile();
+        const ::PlayerData* profile = Facade::CurrentPlayerData();
         btnBuyByCoin->Interactable = profile == nullptr || profile->GetCurrentLife() < MaxLife();
     }
 }
@@ -269,7 +266,7 @@ void PopupBuyMoreLife::OnClose() {
 }
 
 void PopupBuyMoreLife::OnBuyByCoin() {
-    ::PlayerData* profile = Profile();
+    ::PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr || profile->GetCoin() < Constant::LifePrice) {
         return;
     }
@@ -293,7 +290,7 @@ void PopupBuyMoreLife::OnWatchAds() {
         if (!earned) {
             return;
         }
-        if (::PlayerData* profile = Profile()) {
+        if (::PlayerData* profile = Facade::CurrentPlayerData()) {
             profile->SetCurrentLife(profile->GetCurrentLife() + LivesPerRewardAd);
         }
         if (PopupBuyMoreLife* popup = self.Get()) {

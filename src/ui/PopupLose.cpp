@@ -22,11 +22,6 @@
 #include "ui/pfb_Result.h"
 
 namespace {
-PlayerData* Profile() {
-    const Facade* root = Facade::Existing();
-    return root != nullptr ? root->PlayerData : nullptr;
-}
-
 void SetShown(engine::ui::Button* button, bool shown) {
     if (button != nullptr) {
         button->GetGameObject().SetActive(shown);
@@ -49,7 +44,7 @@ void PopupLose::OnEnable() {
 }
 
 void PopupLose::UpdateUI() {
-    const PlayerData* profile = Profile();
+    const PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr) {
         return;
     }
@@ -66,7 +61,7 @@ void PopupLose::UpdateUI() {
 }
 
 void PopupLose::OnBuy() {
-    PlayerData* profile = Profile();
+    PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr || profile->GetCoin() < Constant::LifePrice) {
         return;
     }
@@ -90,7 +85,7 @@ void PopupLose::OnWatchAds() {
 }
 
 void PopupLose::OnRewardEarned(bool earned) {
-    PlayerData* profile = Profile();
+    PlayerData* profile = Facade::CurrentPlayerData();
     if (!earned || profile == nullptr) {
         return;
     }
@@ -100,7 +95,7 @@ void PopupLose::OnRewardEarned(bool earned) {
 
 void PopupLose::OnPlayAgain() {
     // Play again is offered only with a life left; a level is never started without one.
-    const PlayerData* profile = Profile();
+    const PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr || profile->GetCurrentLife() == 0) {
         return;
     }
