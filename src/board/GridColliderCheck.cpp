@@ -26,17 +26,24 @@ Morv_Dragger* DraggerOf(const GridController* cell) {
 
 void GridColliderCheck::OnTouchDown() {
     SuitableGridController = GetNearestNoEmptyGridController();
-    if (Morv_Dragger* dragger = DraggerOf(SuitableGridController)) {
+    Morv_Dragger* dragger = DraggerOf(SuitableGridController);
+    m_Picked = dragger;
+    if (dragger != nullptr) {
         dragger->OnTouchDown();
     }
 }
 
 void GridColliderCheck::OnTouchUp() {
-    if (SuitableGridController != nullptr) {
-        if (Morv_Dragger* dragger = DraggerOf(SuitableGridController)) {
-            dragger->OnTouchUp();
-        }
+    Morv_Dragger* dragger = m_Picked.Get();
+    m_Picked.Reset();
+    SuitableGridController = nullptr;
+    if (dragger != nullptr) {
+        dragger->OnTouchUp();
     }
+}
+
+void GridColliderCheck::OnDisable() {
+    m_Picked.Reset();
     SuitableGridController = nullptr;
 }
 

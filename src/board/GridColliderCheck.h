@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 class GridController;
+class Morv_Dragger;
 
 // The touch area of one cell (a flat box collider on the cell's object). A touch picks the
 // monster on the cell, or the nearest monster in the 3 x 3 block around it, and hands the touch
@@ -18,6 +20,8 @@ public:
     GridController* SuitableGridController = nullptr;
 
     void OnTouchDown() override;
+    // Goes to the dragger that heard the touch down (if it still exists), whatever stands on the
+    // cell by now.
     void OnTouchUp() override;
 
     // The touched cell when it holds a monster, else GetNearestGrid().
@@ -28,4 +32,11 @@ public:
     [[nodiscard]] GridController* GetNearestGrid() const;
     // The cells of the 3 x 3 block that hold a monster, column by column and rows within.
     [[nodiscard]] std::vector<GridController*> LoadVicinityOfGrids() const;
+
+protected:
+    // A touch area leaving with its board forgets the touch it was carrying.
+    void OnDisable() override;
+
+private:
+    engine::Weak<Morv_Dragger> m_Picked;
 };

@@ -54,6 +54,12 @@ void GridController::OnDestroy() {
 }
 
 void GridController::Init(const ::GridData& gridData, const glm::vec3& newPos) {
+    // A pooled copy starts its new board clean: nothing of its last level (a piece, a mark of
+    // the preview, a small flame's transform) carries over.
+    isEmpty = true;
+    BaseObj = nullptr;
+    isTransformed = false;
+    DisableShowCan();
     GetGameObject().transform.SetPosition(newPos);
     GridData = gridData;
     Visualize();

@@ -46,8 +46,9 @@ public:
     // monster only clears this flag instead of lowering the cell.
     bool isTransformed = false;
 
-    // Places the cell at `newPos` (world position), stores the data, draws it and announces it as
-    // a goal cell when it is not NORMAL.
+    // Starts the cell on a new board: empty, no marks, not transformed; places it at `newPos`
+    // (world position), stores the data, draws it and announces it as a goal cell when it is not
+    // NORMAL.
     void Init(const ::GridData& gridData, const glm::vec3& newPos);
     // Shows the sprite of the cell's GRID_TYPE on the surface. Nothing without properties.
     void Visualize();

@@ -17,6 +17,7 @@
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/LevelScope.h"
 #include "foundation/Utils.h"
 #include "pieces/BaseMonsterController.h"
 
@@ -214,15 +215,15 @@ void MapManager::Explode(BaseMonsterController* _BaseMonster) {
 }
 
 void MapManager::BeginExplosionRoutine(BaseMainController* source) {
-    StartRoutine(ExplodeRoutine(source));
+    // Work of the level: it fires at every cell even after a win, but never at the next board.
+    LevelScope::Start(*this, ExplodeRoutine(source));
 }
 
 engine::Routine MapManager::ExplodeRoutine(BaseMainController* source) {
     Utils::Shuffle2(ListGridController);
     const engine::WaitForSeconds wait(ExplosionDropletInterval);
-    // By index over a copy: a droplet that lands meanwhile may change the board, and the next
-    // level's layout may replace the list, yet this explosion still fires at the cells it began
-    // with.
+    // Over a copy: a droplet that lands meanwhile may change the board, yet this explosion still
+    // fires at the cells it began with (the level's end stops it with the board).
     const std::vector<GridController*> cells = ListGridController;
     for (GridController* cell : cells) {
         cell->FireDroplet(source);

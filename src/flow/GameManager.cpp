@@ -7,6 +7,7 @@
 
 #include "board/GridController.h"
 #include "board/MapManager.h"
+#include "engine/Delegate.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -17,6 +18,7 @@
 #include "flow/TurnCounterController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/LevelScope.h"
 #include "foundation/Utils.h"
 #include "meta/PlayerData.h"
 #include "pieces/SpawnerManager.h"
@@ -39,6 +41,24 @@ void GameManager::Awake() {
     }
     // No state is entered yet: the machine holds none until the first change.
     m_StateMachine = std::make_unique<StateMachine<GameManager>>(*this);
+    EventHandler::RegisterEvent<>(EventID::m_despawn,
+                                  engine::Delegate<void()>::Bind<&GameManager::OnDespawn>(this));
+    m_Subscribed = true;
+}
+
+void GameManager::OnDestroy() {
+    if (m_Subscribed) {
+        m_Subscribed = false;
+        EventHandler::UnregisterEvent<>(
+            EventID::m_despawn, engine::Delegate<void()>::Bind<&GameManager::OnDespawn>(this));
+    }
+}
+
+void GameManager::OnDespawn() {
+    if (TurnCounterController != nullptr) {
+        TurnCounterController->EndWithLevel();
+    }
+    LevelScope::Close();
 }
 
 void GameManager::SetGAME_STATE(::GAME_STATE value) {

@@ -59,6 +59,12 @@ public:
     bool TryCreateANewMonster(::MONSTER_TYPE type, const GridPosition& gridPosition, int Level);
     void SetBlockRaycaster3D(bool b);
 
+    // "despawn": the level's board is leaving. A turn still being played out ends with it (its
+    // "next_turn" releases what waits for the end of a turn), then everything the level started
+    // and every pooled copy it took is ended and taken back (LevelScope), before the pieces and
+    // cells return themselves. Subscribed when the manager wakes, so it runs before any piece.
+    void OnDespawn();
+
     // The description of the level being played: the object held by the loaded level itself.
     ::LevelData* CurrentLevelData = nullptr;
     // The board and the spawner of the first world, wired when it is built.
@@ -96,6 +102,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     // A random empty cell of the board, or null with the error "Full Grid" when none is empty
@@ -107,4 +114,5 @@ private:
     ::GAME_STATE m_game_state = ::GAME_STATE::DEFAULT;
     std::unique_ptr<StateMachine<GameManager>> m_StateMachine;
     std::unique_ptr<LevelConfig> m_LoadedLevel;
+    bool m_Subscribed = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/Delegate.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/LevelScope.h"
 #include "foundation/WaitForSecondCache.h"
 
 namespace {
@@ -27,7 +28,13 @@ void TurnCounterController::OnDestroy() {
 
 void TurnCounterController::OnStartTurn() {
     StopAllRoutines();
-    StartRoutine(CheckTurnRoutine());
+    m_Countdown = LevelScope::Start(*this, CheckTurnRoutine());
+}
+
+void TurnCounterController::EndWithLevel() {
+    if (IsTurnRunning()) {
+        NextTurn();
+    }
 }
 
 void TurnCounterController::OnResetTurn() {

@@ -10,7 +10,8 @@
 // this publishes "next_turn" (monsters may act again, the screen's buttons work again, the combo
 // meter empties). The count limits nothing: a level has no turn limit.
 //
-// Subscribes when it wakes (removed when destroyed): "do_effect" and "start_turn".
+// Subscribes when it wakes (removed when destroyed): "do_effect" and "start_turn". The count-down
+// is work of the level (LevelScope): it never outlives the level's board.
 class TurnCounterController : public engine::Component {
 public:
     // Seconds of quiet that end a turn.
@@ -29,6 +30,11 @@ public:
     // Ends the turn: TimeTurning back to 1.6, the count-down stopped, CurrentTurn + 1,
     // "next_turn" published.
     void NextTurn();
+    // The level is leaving: a turn still counting down ends now (NextTurn), so monsters may act,
+    // the screen's buttons work and the combo meter is empty when the next level starts. Without
+    // a turn under way nothing happens.
+    void EndWithLevel();
+    [[nodiscard]] bool IsTurnRunning() const { return m_Countdown.IsRunning(); }
 
 protected:
     void Awake() override;
@@ -37,4 +43,6 @@ protected:
 private:
     // Tests at once, then waits 0.1 s (game time) and takes 0.1 off until nothing is left.
     engine::Routine CheckTurnRoutine();
+
+    engine::RoutineHandle m_Countdown;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Tween.h"
 #include "foundation/PoolIdentify.h"
 
 namespace Core::Pool {
@@ -118,6 +119,9 @@ engine::GameObject* Pool::Spawn(const glm::vec3& position, const glm::quat& rota
 void Pool::Despawn(engine::GameObject& object) {
     const engine::Weak<Pool> self(this);
     const engine::Weak<engine::GameObject> returned(&object);
+    // A copy back in its store is done with what it was doing: a flight, a growth, a delayed
+    // call of its last use must not reach its next one. Its routines stop with the deactivation.
+    m_World->GetTweens().Kill(&object);
     object.SetActive(false);
     if (self && returned) {
         _inactive.push_back(returned);

@@ -41,8 +41,9 @@ public:
     // place and local scale and activated.
     engine::GameObject* Spawn(const glm::vec3& position, const glm::quat& rotation,
                               const glm::vec3& localScale);
-    // Deactivates the object and stores it, where it is in the hierarchy. The store may then
-    // hold it twice (a copy whose deactivation returns it again); takes skip the duplicate.
+    // Stops the object's tweens, deactivates it (which stops its routines) and stores it, where
+    // it is in the hierarchy. The store may then hold it twice (a copy whose deactivation
+    // returns it again); takes skip the duplicate.
     void Despawn(engine::GameObject& object);
     // Despawns every active child of the container, first to last. Copies moved elsewhere are
     // left alone.

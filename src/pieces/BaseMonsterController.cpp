@@ -68,11 +68,9 @@ void BaseMonsterController::OnReset() {
     CurrentStat.MONSTER_TYPE = MonsterData.MONSTER_TYPE;
     CurrentStat.Level = MonsterData.Level;
     CurrentStat.isLevelMax = MonsterData.isLevelMax;
-    // A copy back from an explosion may still have its growth or its 6 s leave pending; that
-    // belonged to its previous life on the board.
-    engine::GameObject& self = GetGameObject();
-    engine::Tweens::Kill(&self);
-    self.transform.LocalScale = glm::vec3(BoardScale);
+    // The growth and the 6 s leave of an earlier explosion went with the copy's return to its
+    // pool; only the size it grew to is left.
+    GetGameObject().transform.LocalScale = glm::vec3(BoardScale);
     PlayState(Constant::AnimationMonsterHashIdleState);
 }
 
@@ -96,9 +94,13 @@ void BaseMonsterController::FlyInFrom(const glm::vec3& start) {
         return;
     }
     const glm::vec3 cell = CurrentGridController->GetGameObject().transform.GetPosition();
-    engine::Tweens::Move(self, cell, EntranceSeconds).OnComplete([this] {
+    m_Entrance = engine::Tweens::Move(self, cell, EntranceSeconds).OnComplete([this] {
         PlayState(Constant::AnimationMonsterHashBounceState);
     });
+}
+
+void BaseMonsterController::FinishEntrance() {
+    m_Entrance.Kill(true);
 }
 
 void BaseMonsterController::LoadObjToDoEffectByLevel(int /*Level*/) {
@@ -217,6 +219,10 @@ void BaseMonsterController::DoEffect() {
 }
 
 void BaseMonsterController::EndState(::END_STATE state) {
+    // A monster held when the level ends goes back to its cell: nothing is dropped any more.
+    if (Morv_Dragger != nullptr) {
+        Morv_Dragger->CancelDrag();
+    }
     if (state == ::END_STATE::WIN && GetGameObject().ActiveInHierarchy()) {
         PlayState(Constant::AnimationMonsterHashWinState);
     }

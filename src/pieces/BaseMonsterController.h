@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Delegate.h"
+#include "engine/TweenHandle.h"
 #include "flow/MonsterData.h"
 #include "flow/PhaseInterfaces.h"
 #include "pieces/BaseMainController.h"
@@ -43,6 +44,9 @@ public:
     // Entrance of a freshly summoned level-1 monster: from above the summoning well to its cell
     // in 0.7 s, then "Bounce".
     virtual void Appear();
+    // A monster still making its entrance lands on its cell at once (with its "Bounce"); nothing
+    // otherwise. A picked-up slime starts its drag from its cell.
+    void FinishEntrance();
     // Empties ToDoEffect; concrete slimes then append the cells their skill hits at `Level`.
     virtual void LoadObjToDoEffectByLevel(int Level);
     // Base: nothing. Concrete slimes rebuild ToDoEffect for CurrentStat.Level.
@@ -81,7 +85,8 @@ public:
     void OnProcessBullet(BaseMainController* Obj) override;
     // Once per turn: "Bounce", the skill, then "do_effect".
     void DoEffect() override;
-    // A won level: an active monster plays "Win".
+    // The level has ended: a held monster is put back on its cell; on a win an active monster
+    // plays "Win".
     void EndState(::END_STATE state) override;
 
 protected:
@@ -101,4 +106,6 @@ private:
     [[nodiscard]] engine::Delegate<void()> StartTurnHandler();
 
     bool m_TurnSubscribed = false;
+    // The entrance flight, while it runs.
+    engine::TweenHandle m_Entrance;
 };

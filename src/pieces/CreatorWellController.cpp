@@ -13,6 +13,7 @@
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/LevelScope.h"
 #include "foundation/WaitForSecondCache.h"
 #include "meta/SoundManager.h"
 #include "pieces/BaseTargetController.h"
@@ -109,7 +110,13 @@ void CreatorWellController::OnTouchDown() {
 
 void CreatorWellController::OnCreateAll() {
     StopAllRoutines();
-    StartRoutine(CreateFullMapRoutine());
+    LevelScope::Start(*this, CreateFullMapRoutine());
+}
+
+void CreatorWellController::EndState(::END_STATE /*state*/) {
+    // The well stops with the level: a fill still running must not go on summoning onto a board
+    // nobody plays any more (or, after a quick play again, onto the next one).
+    StopAllRoutines();
 }
 
 engine::Routine CreatorWellController::CreateFullMapRoutine() {
@@ -159,16 +166,17 @@ void CreatorWellController::CheckClearGrid(GridController* Grid) {
         return;
     }
     const engine::Weak<GridController> cell(Grid);
-    engine::Tweens::DelayedCall(RewardDelay,
-                                [this, cell] {
-                                    GridController* grid = cell.Get();
-                                    if (grid == nullptr || !LevelIsPlayed() || !grid->isClear()) {
-                                        return;
-                                    }
-                                    SendRewardSlime(grid->GetGameObject().transform.GetPosition());
-                                })
-        .SetRealTime(true)
-        .SetTarget(*this);  // a well that is gone gives nothing
+    LevelScope::Keep(engine::Tweens::DelayedCall(
+                         RewardDelay,
+                         [this, cell] {
+                             GridController* grid = cell.Get();
+                             if (grid == nullptr || !LevelIsPlayed() || !grid->isClear()) {
+                                 return;
+                             }
+                             SendRewardSlime(grid->GetGameObject().transform.GetPosition());
+                         })
+                         .SetRealTime(true)
+                         .SetTarget(*this));  // a well that is gone gives nothing
 }
 
 void CreatorWellController::SendRewardSlime(const glm::vec3& from) {

@@ -43,12 +43,14 @@ public:
     // The count is not refilled by turns or by the end of a level.
     void StartTurn() override {}
     void NextTurn() override {}
-    void EndState(::END_STATE /*state*/) override {}
+    // "end_game": a fill still running stops; the count stays as it is.
+    void EndState(::END_STATE state) override;
 
     // A touch on the well's collider: only while interactable and GAME_STATE is START. With
     // summons left, OnCreateAll; with none, the gameplay screen's buy-more popup opens.
     void OnTouchDown() override;
-    // Stops a fill still running and starts a new one.
+    // Stops a fill still running and starts a new one, as work of the level (it never outlives
+    // the level's board).
     void OnCreateAll();
     // One summon now, then one every 0.1 s, until the board is full or the count is 0.
     engine::Routine CreateFullMapRoutine();
@@ -60,7 +62,8 @@ public:
     void OnComplelteOneTarget(BaseTargetController* baseTargetController);
     void OnComplelteOneTarget(GridController* gridController);
     // After 0.3 s of real time, if the level is still played and the cell is clear, a "VFXSlime"
-    // flies from the cell into the well over 0.4 s and the count rises by one when it lands.
+    // flies from the cell into the well over 0.4 s and the count rises by one when it lands. Both
+    // belong to the level: a level left meanwhile gives nothing to the next one.
     void CheckClearGrid(GridController* Grid);
     // Sets the text to the count in decimal.
     void OnUpdateCreateNumber();

@@ -1,5 +1,7 @@
 #include "pieces/Morv_Dragger.h"
 
+#include <algorithm>
+
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "engine/Camera.h"
@@ -15,6 +17,18 @@
 namespace {
 constexpr std::string_view kMonsterTag = "Monster";
 constexpr std::string_view kBinTag = "Bin";
+
+// The level's board stays as it was left once the level has ended: nothing more is moved.
+[[nodiscard]] bool LevelHasEnded() {
+    const GameManager* levelManager = GameManager::Existing();
+    return levelManager != nullptr && levelManager->GetGAME_STATE() == ::GAME_STATE::END;
+}
+
+[[nodiscard]] float GroundDistanceSquared(const glm::vec3& a, const glm::vec3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
 }  // namespace
 
 void Morv_Dragger::Awake() {
@@ -25,19 +39,24 @@ void Morv_Dragger::Awake() {
 }
 
 void Morv_Dragger::OnDisable() {
+    dragging = false;
     canMerge = false;
     isRemove = false;
     CanMergeObj = nullptr;
+    ForgetPartners();
 }
 
 void Morv_Dragger::OnTouchDown() {
-    // An ended level's board stays as it was left: nothing more is picked up.
-    const GameManager* levelManager = GameManager::Existing();
-    if (levelManager != nullptr && levelManager->GetGAME_STATE() == ::GAME_STATE::END) {
+    if (LevelHasEnded()) {
         return;
     }
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayAudioClip(SoundType::PICK, true);
+    }
+    // A slime still flying in from the well lands at once, so the drag starts from its cell and
+    // every drop puts it back there.
+    if (baseMonsterController != nullptr) {
+        baseMonsterController->FinishEntrance();
     }
     oldPosition = GetGameObject().transform.GetPosition();
     // The marks describe this drag only. A drag can end while the monster is still inside
@@ -46,6 +65,7 @@ void Morv_Dragger::OnTouchDown() {
     canMerge = false;
     isRemove = false;
     CanMergeObj = nullptr;
+    ForgetPartners();
     dragging = true;
 }
 
@@ -65,6 +85,10 @@ void Morv_Dragger::Update() {
     if (const auto onGround = ray.HitGround()) {
         GetGameObject().transform.SetPosition(*onGround + offsetPos);
     }
+    // Between two equal monsters the nearer one is the partner, as the finger moves.
+    if (m_PartnerCount > 1) {
+        ChoosePartner();
+    }
 }
 
 void Morv_Dragger::OnTriggerEnter(engine::GameObject& other) {
@@ -73,14 +97,19 @@ void Morv_Dragger::OnTriggerEnter(engine::GameObject& other) {
     }
     if (other.CompareTag(kMonsterTag)) {
         auto* monster = other.GetComponent<BaseMonsterController>();
-        if (monster == nullptr || baseMonsterController == nullptr) {
+        if (monster == nullptr || baseMonsterController == nullptr ||
+            monster == baseMonsterController) {
             return;
         }
         if (monster->IsSameMonster(baseMonsterController->CurrentStat)) {
-            CanMergeObj = monster;
-            canMerge = true;
-            EventHandler::ExecuteEvent<BaseMonsterController*>(EventID::m_showCanMerge, monster);
-        } else {
+            const auto end = m_Partners.begin() + static_cast<std::ptrdiff_t>(m_PartnerCount);
+            if (std::find(m_Partners.begin(), end, monster) == end &&
+                m_PartnerCount < m_Partners.size()) {
+                m_Partners[m_PartnerCount++] = monster;
+            }
+            ChoosePartner();
+        } else if (CanMergeObj == nullptr) {
+            // Over a partner the merge preview stays: the drop would still merge.
             EventHandler::ExecuteEvent<BaseMonsterController*>(EventID::m_show_cannnot_merge,
                                                                monster);
         }
@@ -94,8 +123,17 @@ void Morv_Dragger::OnTriggerExit(engine::GameObject& other) {
         return;
     }
     if (other.CompareTag(kMonsterTag)) {
-        const auto* monster = other.GetComponent<BaseMonsterController>();
-        if (monster != nullptr && monster == CanMergeObj) {
+        auto* monster = other.GetComponent<BaseMonsterController>();
+        if (monster == nullptr) {
+            return;
+        }
+        const auto end = m_Partners.begin() + static_cast<std::ptrdiff_t>(m_PartnerCount);
+        const auto found = std::find(m_Partners.begin(), end, monster);
+        if (found != end) {
+            std::copy(found + 1, end, found);  // keeps the order the overlaps began in
+            m_Partners[--m_PartnerCount] = nullptr;
+            ChoosePartner();
+        } else if (monster == CanMergeObj) {
             canMerge = false;
             OnReset();
         }
@@ -105,15 +143,25 @@ void Morv_Dragger::OnTriggerExit(engine::GameObject& other) {
 }
 
 void Morv_Dragger::OnTouchUp() {
+    // A touch that began no drag (a touch down after the level ended, or on another monster)
+    // drops nothing and moves nothing.
+    if (!dragging) {
+        return;
+    }
     GetGameObject().transform.SetPosition(oldPosition);
     // The drop is decided by what the monster is over now. Pieces leave their pools and volumes
     // while it runs; those leaves belong to no drag and must not clear marks half-way through.
     dragging = false;
+    if (LevelHasEnded()) {
+        OnReset();
+        return;
+    }
     if (isRemove) {
         OnRemoveMonster();
         return;
     }
-    if (canMerge && CanMergeObj != nullptr && baseMonsterController != nullptr) {
+    if (canMerge && CanMergeObj != nullptr && baseMonsterController != nullptr &&
+        StillOnBoard(*CanMergeObj)) {
         BaseMonsterController* partner = CanMergeObj;
         GridController* mergeCell = partner->CurrentGridController;
         // The dragged monster leaves its cell for good: free, with no piece left on it.
@@ -143,6 +191,16 @@ void Morv_Dragger::OnTouchUp() {
     dragging = false;
 }
 
+void Morv_Dragger::CancelDrag() {
+    if (!dragging) {
+        return;
+    }
+    dragging = false;
+    GetGameObject().transform.SetPosition(oldPosition);
+    OnReset();
+    ForgetPartners();
+}
+
 void Morv_Dragger::OnRemoveMonster() {
     EventHandler::ExecuteEvent(EventID::m_delete_monster);
     if (baseMonsterController != nullptr) {
@@ -160,4 +218,50 @@ void Morv_Dragger::OnReset() {
 bool Morv_Dragger::EnableDrag(bool b) {
     dragging = b;
     return b;
+}
+
+void Morv_Dragger::ForgetPartners() {
+    m_Partners.fill(nullptr);
+    m_PartnerCount = 0;
+}
+
+BaseMonsterController* Morv_Dragger::NearestPartner() const {
+    const glm::vec3 held = GetGameObject().transform.GetPosition();
+    BaseMonsterController* nearest = nullptr;
+    float best = 0.0f;
+    for (std::size_t i = 0; i < m_PartnerCount; ++i) {
+        BaseMonsterController* partner = m_Partners[i];
+        if (partner == nullptr || !StillOnBoard(*partner)) {
+            continue;
+        }
+        const float distance =
+            GroundDistanceSquared(held, partner->GetGameObject().transform.GetPosition());
+        if (nearest == nullptr || distance < best) {
+            nearest = partner;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+void Morv_Dragger::ChoosePartner() {
+    BaseMonsterController* nearest = NearestPartner();
+    if (nearest == CanMergeObj) {
+        canMerge = nearest != nullptr;
+        return;
+    }
+    if (nearest == nullptr) {
+        canMerge = false;
+        OnReset();
+        return;
+    }
+    CanMergeObj = nearest;
+    canMerge = true;
+    EventHandler::ExecuteEvent<BaseMonsterController*>(EventID::m_showCanMerge, nearest);
+}
+
+bool Morv_Dragger::StillOnBoard(const BaseMonsterController& partner) {
+    const GridController* cell = partner.CurrentGridController;
+    return partner.GetGameObject().ActiveInHierarchy() && cell != nullptr && !cell->isEmpty &&
+           cell->BaseObj == &partner;
 }

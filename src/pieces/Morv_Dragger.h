@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
@@ -14,6 +16,13 @@ class BaseMonsterController;
 // highlight what a drop would do, and carries out the drop: into the bin (deleted), onto an equal
 // monster (merged, or the board explodes for two top-level monsters), anywhere else (back to its
 // cell). The cell picking forwards touches to OnTouchDown / OnTouchUp.
+//
+// The preview and the drop agree: while the held monster overlaps several equal monsters, the
+// partner is the one nearest to it, chosen again every frame and whenever an overlap begins or
+// ends, and the board's merge preview always marks that partner; the drop merges with exactly the
+// monster the preview marks. Over a partner, touching an unequal monster does not replace the
+// merge preview. A touch that did not start a drag moves nothing, and once the level has ended a
+// held monster goes back to its cell and nothing more is picked up.
 class Morv_Dragger : public engine::Component {
 public:
     // The monster's world position when the drag began; where every drop puts it back.
@@ -34,11 +43,17 @@ public:
     // The main camera, looked up when the component wakes.
     engine::Camera* camMain = nullptr;
 
-    // Plays PICK, records the position, forgets what an earlier drag was over (canMerge,
-    // isRemove, CanMergeObj) and starts the drag. Nothing once the level has ended (END).
+    // Most equal monsters one held monster can overlap at once.
+    static constexpr std::size_t MaxPartners = 8;
+
+    // Plays PICK, lands a monster still making its entrance on its cell, records the position,
+    // forgets what an earlier drag was over (canMerge, isRemove, CanMergeObj) and starts the
+    // drag. Nothing once the level has ended (END).
     void OnTouchDown() override;
-    // The drop.
+    // The drop; nothing without a drag in progress.
     void OnTouchUp() override;
+    // Ends a drag without a drop: the monster back at oldPosition, the marks cleared.
+    void CancelDrag();
     void OnTriggerEnter(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
 
@@ -52,6 +67,21 @@ protected:
     void Awake() override;
     // While dragging: the monster at the pointer's point on the ground plus offsetPos.
     void Update() override;
-    // A copy going back to its pool forgets what it was over, so its next drag starts clean.
+    // A copy going back to its pool forgets its drag and what it was over, so its next use
+    // starts clean.
     void OnDisable() override;
+
+private:
+    // Forgets every overlapped partner (no event).
+    void ForgetPartners();
+    // The overlapped partner nearest to the held monster, or null.
+    [[nodiscard]] ::BaseMonsterController* NearestPartner() const;
+    // Makes the nearest overlapped partner the merge partner; the preview follows a change.
+    void ChoosePartner();
+    // The partner still stands on its cell in play (it may have left the board meanwhile).
+    [[nodiscard]] static bool StillOnBoard(const ::BaseMonsterController& partner);
+
+    // Equal monsters the held one overlaps, in the order the overlaps began.
+    std::array<::BaseMonsterController*, MaxPartners> m_Partners{};
+    std::size_t m_PartnerCount = 0;
 };

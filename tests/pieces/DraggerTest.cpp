@@ -239,15 +239,17 @@ TEST_F(DraggerTest, TriggerReportsOutsideADragAreIgnored) {
     EXPECT_FALSE(dragger.EnableDrag(false));
 }
 
-TEST_F(DraggerTest, TouchUpWithoutTouchDownStillReturnsToTheLastRecordedPosition) {
+TEST_F(DraggerTest, TouchUpWithoutADragMovesNothing) {
     TestSlime& slime = Place(::MONSTER_TYPE::SLIME, 2, 3, 3);
     Morv_Dragger& dragger = DraggerOf(slime);
-    dragger.oldPosition = Constant::GridWorldPosition(3, 3);
-    slime.GetGameObject().transform.SetPosition({0.0f, 0.0f, 0.0f});
+    // Left from an earlier drag elsewhere: a stray touch up must not send the slime there.
+    dragger.oldPosition = Constant::GridWorldPosition(5, 5);
+    dragger.isRemove = true;
     m_Trace.Clear();
     dragger.OnTouchUp();
     EXPECT_EQ(Position(slime), Constant::GridWorldPosition(3, 3));
-    EXPECT_EQ(m_Trace.Names(), std::vector<std::string>{"disable_show_canmerge"});
+    EXPECT_TRUE(slime.GetGameObject().ActiveSelf()) << "not thrown into the bin either";
+    EXPECT_TRUE(m_Trace.Names().empty());
 }
 
 TEST_F(DraggerTest, MarksLeftFromAnEarlierDragDoNotDecideTheNextDrop) {
