@@ -84,6 +84,7 @@ TEST(GoalTrackerTest, LoweringAPoisonedCellMovesOneUnitToTheWetGoal) {
               (std::vector<Shown>{{"POISONED", 1, "1", "POISONED"}, {"WET", 1, "1", "WET"}}));
 
     level.Cell(1, 1).Downgrade();
+    level.World().Frame();
 
     EXPECT_EQ(ShownItems(level),
               (std::vector<Shown>{{"POISONED", 0, "0", "POISONED"}, {"WET", 2, "2", "WET"}}));
@@ -104,26 +105,28 @@ TEST(GoalTrackerTest, CellThatPassesThroughANewGoalInOneFrameLeavesThatGoalAtZer
               (std::vector<Shown>{{"WET", 1, "1", "WET"}, {"DRY", 0, "0", "DRY"}}));
 }
 
-TEST(GoalTrackerTest, HitOnTheHigherRockRunsTheWinCheckBeforeItsLevelOneCopyCounts) {
+TEST(GoalTrackerTest, HitOnTheHigherRockCountsItsLevelOneCopyBeforeAnyWinIsDecided) {
     PlayedLevel level(
         {Board{2, 1, {{1, 1, G::NORMAL, T::ROCK, 1}, {2, 1, G::NORMAL, T::ROCK, 2}}}});
     ASSERT_EQ(ShownItems(level), (std::vector<Shown>{{"ROCK", 1, "1", "ROCK"}}));
-    std::vector<int> rockAtEnd;
     UIWinTargetItem* rock = level.Item(T::ROCK);
     ASSERT_NE(rock, nullptr);
     BaseTargetController* higher = level.TargetAt(2, 1);
     ASSERT_NE(higher, nullptr);
 
     higher->Damage();
+    level.World().Frame();
 
-    // The level ends on the collection, while the goal reads 0; the copy adds one afterwards.
-    ASSERT_EQ(level.Events().Count("end_game WIN"), 1);
-    EXPECT_EQ(WinLines(level), 1);
+    // The hit takes the goal to 0 and the level-1 copy brings it back to 1; the level is judged
+    // on the board after both, with two rocks standing.
     const auto& trace = level.Events().Entries;
-    const auto end = std::find(trace.begin(), trace.end(), "end_game WIN");
-    const auto copy = std::find(end, trace.end(), "create_new_target ROCK");
-    EXPECT_LT(std::find(trace.begin(), trace.end(), "complete_one_target ROCK"), end);
-    EXPECT_NE(copy, trace.end()) << "the level-1 copy is counted after the end";
+    const auto collected = std::find(trace.begin(), trace.end(), "complete_one_target ROCK");
+    ASSERT_NE(collected, trace.end());
+    EXPECT_NE(std::find(collected, trace.end(), "create_new_target ROCK"), trace.end())
+        << "the level-1 copy is counted after the hit";
+    EXPECT_EQ(level.Events().Count("end_game WIN"), 0);
+    EXPECT_EQ(WinLines(level), 0);
+    EXPECT_EQ(level.Manager().GetGAME_STATE(), GAME_STATE::START);
     EXPECT_EQ(rock->CollectItem.Number, 1);
     EXPECT_EQ(rock->txtNum->GetText(), "1");
 }
@@ -134,8 +137,10 @@ TEST(GoalTrackerTest, LastGoalWinsTheLevelOnceAndRaisesTheSavedLevel) {
     ASSERT_EQ(profile.GetCurrentLevel(), 1);
 
     level.Cell(1, 1).Downgrade();
+    level.World().Frame();
     EXPECT_EQ(level.Events().Count("end_game WIN"), 0);
     level.Cell(2, 1).Downgrade();
+    level.World().Frame();
 
     EXPECT_EQ(level.Events().Count("end_game WIN"), 1);
     EXPECT_EQ(level.Events().StateAtEndGame, std::vector<GAME_STATE>{GAME_STATE::START})
@@ -149,6 +154,8 @@ TEST(GoalTrackerTest, LastGoalWinsTheLevelOnceAndRaisesTheSavedLevel) {
     // Another DRY collection in the same level changes the count but declares nothing more.
     level.Cell(1, 1).TransformByType(G::DRY);
     EventHandler::ExecuteEvent<GridController*>(EventID::m_collect_grid, &level.Cell(1, 1));
+    level.World().Frame();
+    EXPECT_EQ(level.Events().Count("complete_one_target_grid DRY"), 3) << "the item heard it";
     EXPECT_EQ(level.Events().Count("end_game WIN"), 1);
     EXPECT_EQ(WinLines(level), 1);
     EXPECT_EQ(profile.GetCurrentLevel(), 2);
@@ -170,6 +177,7 @@ TEST(GoalTrackerTest, HiddenItemOfAnEarlierLevelStillCountsAndPublishes) {
     auto& carrot = object.AddComponent<Carrot>();
     carrot.CurrentStat.TARGET_TYPE = T::CARROT;
     EventHandler::ExecuteEvent<BaseTargetController*>(EventID::m_collect_target, &carrot);
+    level.World().Frame();
 
     EXPECT_EQ(carrots->CollectItem.Number, -1);
     EXPECT_EQ(carrots->txtNum->GetText(), "1") << "a negative count keeps the last number shown";
