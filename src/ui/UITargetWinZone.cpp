@@ -44,6 +44,7 @@ void UITargetWinZone::OnDestroy() {
 }
 
 void UITargetWinZone::OnPreStartGame() {
+    m_CheckWinRequested = false;
     for (UIWinTargetItem* item : ListUIWinTargetItem) {
         item->CollectItem.Number = 0;
         item->GetGameObject().SetActive(false);
@@ -91,8 +92,17 @@ void UITargetWinZone::OnCreateNewTarget(BaseTargetController* baseTargetControll
     }
 }
 
+void UITargetWinZone::Update() {
+    if (!m_CheckWinRequested) {
+        return;
+    }
+    m_CheckWinRequested = false;
+    OnCheckWin();
+}
+
 void UITargetWinZone::OnCheckWin() {
-    if (isWin) {
+    const GameManager* levelManager = GameManager::Existing();
+    if (isWin || levelManager == nullptr || levelManager->GetGAME_STATE() != ::GAME_STATE::START) {
         return;
     }
     for (const UIWinTargetItem* item : ListUIWinTargetItem) {
@@ -101,8 +111,7 @@ void UITargetWinZone::OnCheckWin() {
         }
     }
     isWin = true;
-    const GameManager* levelManager = GameManager::Existing();
-    if (levelManager != nullptr && levelManager->ResultManager != nullptr) {
+    if (levelManager->ResultManager != nullptr) {
         levelManager->ResultManager->SetWin();
     } else {
         engine::Log::Error("Every goal is done but there is no result manager to end the level");

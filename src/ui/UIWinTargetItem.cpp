@@ -77,7 +77,7 @@ void UIWinTargetItem::OnCollectItem(BaseTargetController* BaseTarget) {
     --CollectItem.Number;
     EventHandler::ExecuteEvent<BaseTargetController*>(EventID::m_collect_one_target, BaseTarget);
     UpdateNumber();
-    CheckWinOnScreen();
+    RequestCheckWinOnScreen();
 }
 
 void UIWinTargetItem::OnCollectItem(GridController* gridController) {
@@ -89,13 +89,13 @@ void UIWinTargetItem::OnCollectItem(GridController* gridController) {
     --CollectItem.Number;
     EventHandler::ExecuteEvent<GridController*>(EventID::m_collect_one_target_grid, gridController);
     UpdateNumber();
-    CheckWinOnScreen();
+    RequestCheckWinOnScreen();
 }
 
-void UIWinTargetItem::CheckWinOnScreen() const {
+void UIWinTargetItem::RequestCheckWinOnScreen() {
     const UIManager* screens = UIManager::Existing();
     if (screens != nullptr && screens->pfb_GamePlay != nullptr &&
         screens->pfb_GamePlay->UITargetWinZone != nullptr) {
-        screens->pfb_GamePlay->UITargetWinZone->OnCheckWin();
+        screens->pfb_GamePlay->UITargetWinZone->RequestCheckWin();
     }
 }

@@ -11,7 +11,8 @@ class BaseTargetController;
 class GridController;
 
 // One goal of the level on the gameplay screen: its icon and how many are still to collect. It
-// counts the collections itself, shown or hidden, and asks the tracker for a win after each.
+// counts the collections itself, shown or hidden, and after each asks the gameplay screen's
+// tracker for a win check, which the tracker runs once the change of the board has settled.
 //
 // Subscribes as soon as it is made (removed when destroyed): "collect_target" and
 // "collect_grid". Not a frame later: a cell hit twice in one frame can pass through a new goal's
@@ -34,10 +35,10 @@ public:
     [[nodiscard]] bool IsComplete() const { return CollectItem.Number <= 0; }
 
     // A target of this goal's kind was collected (or an enemy lost a level): one less, publishes
-    // "complete_one_target", then the win check. Other kinds change nothing.
+    // "complete_one_target", then asks for the win check. Other kinds change nothing.
     void OnCollectItem(BaseTargetController* BaseTarget);
     // A cell of this goal's type was cleaned or transformed: one less, publishes
-    // "complete_one_target_grid", then the win check.
+    // "complete_one_target_grid", then asks for the win check.
     void OnCollectItem(GridController* gridController);
 
 protected:
@@ -45,5 +46,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    void CheckWinOnScreen() const;
+    static void RequestCheckWinOnScreen();
 };

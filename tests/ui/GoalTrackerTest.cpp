@@ -14,8 +14,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
+#include "flow/ResultManager.h"
 #include "foundation/EnumUtil.h"
 #include "meta/PlayerData.h"
+#include "pieces/BaseMonsterController.h"
 #include "pieces/Carrot.h"
 #include "support/PlayedLevel.h"
 #include "ui/FX_Target.h"
@@ -84,6 +86,7 @@ TEST(GoalTrackerTest, LoweringAPoisonedCellMovesOneUnitToTheWetGoal) {
               (std::vector<Shown>{{"POISONED", 1, "1", "POISONED"}, {"WET", 1, "1", "WET"}}));
 
     level.Cell(1, 1).Downgrade();
+    level.World().Frame();
 
     EXPECT_EQ(ShownItems(level),
               (std::vector<Shown>{{"POISONED", 0, "0", "POISONED"}, {"WET", 2, "2", "WET"}}));
@@ -104,26 +107,28 @@ TEST(GoalTrackerTest, CellThatPassesThroughANewGoalInOneFrameLeavesThatGoalAtZer
               (std::vector<Shown>{{"WET", 1, "1", "WET"}, {"DRY", 0, "0", "DRY"}}));
 }
 
-TEST(GoalTrackerTest, HitOnTheHigherRockRunsTheWinCheckBeforeItsLevelOneCopyCounts) {
+TEST(GoalTrackerTest, HitOnTheHigherRockCountsItsLevelOneCopyBeforeAnyWinIsDecided) {
     PlayedLevel level(
         {Board{2, 1, {{1, 1, G::NORMAL, T::ROCK, 1}, {2, 1, G::NORMAL, T::ROCK, 2}}}});
     ASSERT_EQ(ShownItems(level), (std::vector<Shown>{{"ROCK", 1, "1", "ROCK"}}));
-    std::vector<int> rockAtEnd;
     UIWinTargetItem* rock = level.Item(T::ROCK);
     ASSERT_NE(rock, nullptr);
     BaseTargetController* higher = level.TargetAt(2, 1);
     ASSERT_NE(higher, nullptr);
 
     higher->Damage();
+    level.World().Frame();
 
-    // The level ends on the collection, while the goal reads 0; the copy adds one afterwards.
-    ASSERT_EQ(level.Events().Count("end_game WIN"), 1);
-    EXPECT_EQ(WinLines(level), 1);
+    // The hit takes the goal to 0 and the level-1 copy brings it back to 1; the level is judged
+    // on the board after both, with two rocks standing.
     const auto& trace = level.Events().Entries;
-    const auto end = std::find(trace.begin(), trace.end(), "end_game WIN");
-    const auto copy = std::find(end, trace.end(), "create_new_target ROCK");
-    EXPECT_LT(std::find(trace.begin(), trace.end(), "complete_one_target ROCK"), end);
-    EXPECT_NE(copy, trace.end()) << "the level-1 copy is counted after the end";
+    const auto collected = std::find(trace.begin(), trace.end(), "complete_one_target ROCK");
+    ASSERT_NE(collected, trace.end());
+    EXPECT_NE(std::find(collected, trace.end(), "create_new_target ROCK"), trace.end())
+        << "the level-1 copy is counted after the hit";
+    EXPECT_EQ(level.Events().Count("end_game WIN"), 0);
+    EXPECT_EQ(WinLines(level), 0);
+    EXPECT_EQ(level.Manager().GetGAME_STATE(), GAME_STATE::START);
     EXPECT_EQ(rock->CollectItem.Number, 1);
     EXPECT_EQ(rock->txtNum->GetText(), "1");
 }
@@ -134,8 +139,10 @@ TEST(GoalTrackerTest, LastGoalWinsTheLevelOnceAndRaisesTheSavedLevel) {
     ASSERT_EQ(profile.GetCurrentLevel(), 1);
 
     level.Cell(1, 1).Downgrade();
+    level.World().Frame();
     EXPECT_EQ(level.Events().Count("end_game WIN"), 0);
     level.Cell(2, 1).Downgrade();
+    level.World().Frame();
 
     EXPECT_EQ(level.Events().Count("end_game WIN"), 1);
     EXPECT_EQ(level.Events().StateAtEndGame, std::vector<GAME_STATE>{GAME_STATE::START})
@@ -149,6 +156,8 @@ TEST(GoalTrackerTest, LastGoalWinsTheLevelOnceAndRaisesTheSavedLevel) {
     // Another DRY collection in the same level changes the count but declares nothing more.
     level.Cell(1, 1).TransformByType(G::DRY);
     EventHandler::ExecuteEvent<GridController*>(EventID::m_collect_grid, &level.Cell(1, 1));
+    level.World().Frame();
+    EXPECT_EQ(level.Events().Count("complete_one_target_grid DRY"), 3) << "the item heard it";
     EXPECT_EQ(level.Events().Count("end_game WIN"), 1);
     EXPECT_EQ(WinLines(level), 1);
     EXPECT_EQ(profile.GetCurrentLevel(), 2);
@@ -170,12 +179,172 @@ TEST(GoalTrackerTest, HiddenItemOfAnEarlierLevelStillCountsAndPublishes) {
     auto& carrot = object.AddComponent<Carrot>();
     carrot.CurrentStat.TARGET_TYPE = T::CARROT;
     EventHandler::ExecuteEvent<BaseTargetController*>(EventID::m_collect_target, &carrot);
+    level.World().Frame();
 
     EXPECT_EQ(carrots->CollectItem.Number, -1);
     EXPECT_EQ(carrots->txtNum->GetText(), "1") << "a negative count keeps the last number shown";
     EXPECT_FALSE(carrots->GetGameObject().ActiveSelf());
     EXPECT_EQ(level.Events().Count("complete_one_target CARROT"), 1);
     EXPECT_EQ(WinLines(level), 0) << "the shown WET goal is not done";
+}
+
+// The last unit of a goal done by one change of the board. A change can take one goal away and
+// add another in the same breath (a cell lowered into a type that is a goal, a rock dropping to a
+// level-1 copy, a flame leaving a scorched cell), so whether the level is won must be read off the
+// board once the change is over: a won level never shows a goal above 0.
+struct LastUnitCase {
+    const char* Name;
+    Board Level;
+    // Each step is played, then one frame passes.
+    std::vector<void (*)(PlayedLevel&)> Steps;
+    bool Won;
+    std::vector<Shown> Goals;  // the shown items at the end, in order
+};
+
+void PrintTo(const LastUnitCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+void LowerFirstCell(PlayedLevel& level) {
+    level.Cell(1, 1).Downgrade();
+}
+void LowerSecondCell(PlayedLevel& level) {
+    level.Cell(2, 1).Downgrade();
+}
+void LowerFirstCellTwice(PlayedLevel& level) {
+    // Two droplets of one pattern landing on the same cell in the same frame.
+    level.Cell(1, 1).Downgrade();
+    level.Cell(1, 1).Downgrade();
+}
+void HitSecondTarget(PlayedLevel& level) {
+    BaseTargetController* target = level.TargetAt(2, 1);
+    ASSERT_NE(target, nullptr);
+    target->Damage();
+}
+void HitFirstTarget(PlayedLevel& level) {
+    BaseTargetController* target = level.TargetAt(1, 1);
+    ASSERT_NE(target, nullptr);
+    target->Damage();
+}
+// A droplet from a slime on (2, 1) onto (1, 1), played until it has landed.
+void ShootFirstCell(PlayedLevel& level) {
+    BaseMonsterController* shooter = level.MonsterAt(2, 1);
+    if (shooter == nullptr) {
+        shooter = level.Place(MONSTER_TYPE::SLIME, 1, 2, 1);
+    }
+    ASSERT_NE(shooter, nullptr);
+    level.Cell(1, 1).FireDroplet(shooter);
+    level.World().Advance(1.5f);
+}
+
+std::string CaseName(const testing::TestParamInfo<LastUnitCase>& row) {
+    return row.param.Name;
+}
+
+class GoalTrackerLastUnitTest : public testing::TestWithParam<LastUnitCase> {};
+
+TEST_P(GoalTrackerLastUnitTest, LevelIsWonOnlyWhenTheSettledBoardLeavesNoGoal) {
+    const LastUnitCase& c = GetParam();
+    PlayedLevel level({c.Level});
+
+    for (auto* step : c.Steps) {
+        step(level);
+        level.World().Frame();
+    }
+    // Nothing is declared late either.
+    level.World().Advance(0.5f);
+
+    EXPECT_EQ(ShownItems(level), c.Goals);
+    EXPECT_EQ(level.Events().Count("end_game WIN"), c.Won ? 1 : 0);
+    EXPECT_EQ(WinLines(level), c.Won ? 1 : 0);
+    EXPECT_EQ(level.SoundCount("CLEAR_MAP"), c.Won ? 1 : 0);
+    if (c.Won) {
+        for (const Shown& shown : ShownItems(level)) {
+            EXPECT_LE(shown.Number, 0) << shown << " on a won level";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoalTrackerLastUnitTest,
+    testing::Values(LastUnitCase{"WetLoweredToDryWhileTheDryGoalIsDone",
+                                 Board{2, 1, {{1, 1, G::WET}, {2, 1, G::DRY}}},
+                                 {LowerSecondCell, LowerFirstCell},
+                                 false,
+                                 {{"WET", 0, "0", "WET"}, {"DRY", 1, "1", "DRY"}}},
+                    LastUnitCase{"LastWetLoweredToDryThenToNormal",
+                                 Board{2, 1, {{1, 1, G::WET}}},
+                                 {LowerFirstCell, LowerFirstCell},
+                                 true,
+                                 {{"WET", 0, "0", "WET"}, {"DRY", 0, "0", "DRY"}}},
+                    LastUnitCase{"LastWetLoweredTwiceInOneFrame",
+                                 Board{2, 1, {{1, 1, G::WET}}},
+                                 {LowerFirstCellTwice},
+                                 true,
+                                 {{"WET", 0, "0", "WET"}, {"DRY", 0, "0", "DRY"}}},
+                    LastUnitCase{"LastDryLoweredToNormal",
+                                 Board{2, 1, {{1, 1, G::DRY}, {2, 1, G::DRY}}},
+                                 {LowerFirstCell, LowerSecondCell},
+                                 true,
+                                 {{"DRY", 0, "0", "DRY"}}},
+                    LastUnitCase{
+                        "HitOnALevelTwoRockBesideALevelOneRock",
+                        Board{2, 1, {{1, 1, G::NORMAL, T::ROCK, 1}, {2, 1, G::NORMAL, T::ROCK, 2}}},
+                        {HitSecondTarget},
+                        false,
+                        {{"ROCK", 1, "1", "ROCK"}}},
+                    LastUnitCase{"LastRockBroken",
+                                 Board{2, 1, {{1, 1, G::NORMAL, T::ROCK, 1}}},
+                                 {HitFirstTarget},
+                                 true,
+                                 {{"ROCK", 0, "0", "ROCK"}}},
+                    LastUnitCase{"SmallFlameDyingOnAWetCell",
+                                 Board{2, 1, {{1, 1, G::WET, T::SMALL_FLAME, 1}}},
+                                 {HitFirstTarget},
+                                 false,
+                                 {{"WET", 0, "0", "WET"},
+                                  {"SMALL_FLAME", 0, "0", "SMALL_FLAME"},
+                                  {"DRY", 1, "1", "DRY"}}},
+                    LastUnitCase{"SmallFlameDyingOnANormalCell",
+                                 Board{2, 1, {{1, 1, G::NORMAL, T::SMALL_FLAME, 1}}},
+                                 {HitFirstTarget},
+                                 false,
+                                 {{"SMALL_FLAME", 0, "0", "SMALL_FLAME"}, {"DRY", 1, "1", "DRY"}}},
+                    // Through real droplets: the one that kills the flame leaves the scorched cell
+                    // alone, the next clears its mark, the third cleans it.
+                    LastUnitCase{"SmallFlameShotOnAWetCellThenItsScorchedCellCleaned",
+                                 Board{2, 1, {{1, 1, G::WET, T::SMALL_FLAME, 1}}},
+                                 {ShootFirstCell, ShootFirstCell, ShootFirstCell},
+                                 true,
+                                 {{"WET", 0, "0", "WET"},
+                                  {"SMALL_FLAME", 0, "0", "SMALL_FLAME"},
+                                  {"DRY", 0, "0", "DRY"}}}),
+    CaseName);
+
+TEST(GoalTrackerTest, LastGoalDoneAsTheLevelStopsBeingPlayedDeclaresNoWin) {
+    struct Case {
+        const char* Name;
+        void (*Stop)(PlayedLevel&);  // in the same frame as the last collection
+    };
+    const Case cases[] = {
+        {"the player gives up",
+         [](PlayedLevel& level) { level.Manager().ResultManager->SetEndGame(END_STATE::LOSE); }},
+        // The next level has no goal at all, so a check carried over would win it.
+        {"the next level starts", [](PlayedLevel& level) { level.Start(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlayedLevel level({Board{2, 1, {{1, 1, G::DRY}}}, Board{2, 1, {}}});
+
+        level.Cell(1, 1).Downgrade();
+        c.Stop(level);
+        level.World().Advance(0.5f);
+
+        EXPECT_EQ(level.Events().Count("end_game WIN"), 0);
+        EXPECT_EQ(WinLines(level), 0);
+        EXPECT_EQ(level.SoundCount("CLEAR_MAP"), 0);
+        EXPECT_EQ(level.World().Root()->PlayerData->GetCurrentLevel(), 1);
+    }
 }
 
 TEST(GoalTrackerTest, CollectedTargetSendsItsIconFromTheBoardToItsGoal) {
