@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -77,6 +78,9 @@ void ScreenParts::BuildGamePlay(engine::GameObject& root) {
     engine::GameObject& buyMore =
         PopupFrame(root, "PopupBuyMore", {900.0f, 900.0f}, "OUT OF SUMMONS");
     auto& buyMorePopup = buyMore.AddComponent<PopupBuyMore>();
+    // The well opens the offer even while a turn plays out, when the screen's own buttons rest:
+    // the offer on show takes input all the same. It still hides with the screen.
+    buyMore.AddComponent<engine::ui::CanvasGroup>().IgnoreParentGroups = true;
     engine::GameObject& panel = *buyMore.FindChild("Panel");
     Label(panel, "Offer", "+5 summons", 64, {0.5f, 0.0f}, {700.0f, 100.0f}, {0.0f, 330.0f},
           UiKit::Ink);

@@ -13,6 +13,7 @@
 #include "ui/PopupAskHome.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
+#include "ui/pfb_Result.h"
 
 namespace {
 
@@ -76,12 +77,19 @@ engine::GameObject* KeyboardShortcuts::TopmostOpenPopup() {
 }
 
 bool KeyboardShortcuts::Back() {
+    const UIManager* screens = UIManager::Existing();
+    if (screens == nullptr) {
+        return false;
+    }
+    // Also during the empty wait before the win popup: the level is over, nothing to go back to.
+    if (screens->pfb_Result != nullptr && screens->pfb_Result->IsShown()) {
+        return false;
+    }
     if (engine::GameObject* popup = TopmostOpenPopup()) {
         popup->SetActive(false);
         return true;
     }
-    const UIManager* screens = UIManager::Existing();
-    if (screens == nullptr || !CanAskHome(*screens)) {
+    if (!CanAskHome(*screens)) {
         return false;
     }
     pfb_GamePlay::AskHome();

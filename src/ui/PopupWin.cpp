@@ -26,6 +26,22 @@ void PopupWin::OnEnable() {
         sound->PlayAudioClip(SoundType::LEVEL_COMPLETE, true);
     }
     UpdateUI();
+    m_Profile = Facade::CurrentPlayerData();
+    m_RewardOwed = m_Profile.Get() != nullptr;
+}
+
+void PopupWin::OnDisable() {
+    EarnGoldReward();
+}
+
+void PopupWin::OnApplicationPause(bool pauseStatus) {
+    if (pauseStatus) {
+        EarnGoldReward();
+    }
+}
+
+void PopupWin::OnApplicationQuit() {
+    EarnGoldReward();
 }
 
 void PopupWin::UpdateUI() {
@@ -40,8 +56,13 @@ void PopupWin::UpdateUI() {
 }
 
 void PopupWin::EarnGoldReward() {
-    if (const Facade* root = Facade::Existing(); root != nullptr && root->PlayerData != nullptr) {
-        root->PlayerData->SetCoin(root->PlayerData->GetCoin() + GoldRewardNum);
+    if (!m_RewardOwed) {
+        return;
+    }
+    // Settled before paying, so nothing the coin setter sets off can pay it a second time.
+    m_RewardOwed = false;
+    if (PlayerData* profile = m_Profile.Get()) {
+        profile->SetCoin(profile->GetCoin() + GoldRewardNum);
     }
 }
 

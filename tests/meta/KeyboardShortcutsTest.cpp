@@ -9,6 +9,8 @@
 #include "content/UiKit.h"
 #include "engine/AudioSource.h"
 #include "engine/ui/TextField.h"
+#include "flow/GameManager.h"
+#include "flow/ResultManager.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "meta/HomeScreen.h"
@@ -78,10 +80,9 @@ TEST(MuteKeyTest, LetterTypedIntoATextFieldIsNotAShortcut) {
     EXPECT_EQ(game.Profile().GetMusicState(), 1);
 }
 
-// Objects named like popups on the result screen, drawn above the home screen.
-engine::GameObject& ResultPopup(HomeScreen& game, const std::string& name) {
-    return game.World().World().CreateObject(name,
-                                             &UIManager::Existing()->pfb_Result->GetGameObject());
+// An object named like a popup on `screen`.
+engine::GameObject& PopupOn(HomeScreen& game, UIBehavior& screen, const std::string& name) {
+    return game.World().World().CreateObject(name, &screen.GetGameObject());
 }
 
 TEST(BackKeyTest, ClosesTheTopmostOpenPopupFirst) {
@@ -104,15 +105,17 @@ TEST(BackKeyTest, ClosesTheTopmostOpenPopupFirst) {
          {"PopupBuyMoreLife", "PopupGuide"}},
         {"the screen drawn above",
          [](HomeScreen& game) {
-             ResultPopup(game, "PopupProbe");
-             UIManager::Existing()->pfb_Result->ActiveNormalPopup(true);
+             pfb_TutorialPanel& above = *UIManager::Existing()->pfb_TutorialPanel;
+             PopupOn(game, above, "PopupProbe");
+             above.ActiveNormalPopup(true);
              game.Home().PopupGuide->GetGameObject().SetActive(true);
          },
          {"PopupProbe", "PopupGuide"}},
         {"not under a hidden screen",
          [](HomeScreen& game) {
-             ResultPopup(game, "PopupProbe");
-             UIManager::Existing()->pfb_Result->ActiveNormalPopup(false);
+             pfb_Result& hidden = *UIManager::Existing()->pfb_Result;
+             PopupOn(game, hidden, "PopupProbe");
+             hidden.ActiveNormalPopup(false);
              game.Home().PopupSettings->GetGameObject().SetActive(true);
          },
          {"PopupSettings"}},
@@ -150,6 +153,50 @@ TEST(BackKeyTest, DuringALevelAsksToGoHomeAndThenClosesTheQuestion) {
     EXPECT_FALSE(HomeScreen::IsOpen(*gamePlay.PopupAskHome));
     EXPECT_TRUE(gamePlay.IsShown());
     EXPECT_EQ(game.Profile().GetCurrentLife(), 5) << "asking costs nothing";
+}
+
+TEST(BackKeyTest, LeavesTheResultScreenAndItsPopupsAlone) {
+    struct Case {
+        const char* name;
+        bool win;
+        float pressAfter;  // seconds after the level ended
+    } cases[] = {
+        {"win popup", true, 3.1f},
+        {"before the win popup shows", true, 1.0f},
+        {"lose popup", false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saved saved;
+        saved.Coins = 40;
+        HomeScreen game(saved);
+        game.Tap(*game.Home().btnStart);
+        if (c.win) {
+            game.World().LevelManager()->ResultManager->SetWin();
+            game.World().Frame();
+        } else {
+            game.Tap(*UIManager::Existing()->pfb_GamePlay->btnSurrender);
+        }
+        game.World().Advance(c.pressAfter);
+        pfb_Result& result = *UIManager::Existing()->pfb_Result;
+
+        game.Press("Escape");
+        EXPECT_FALSE(KeyboardShortcuts::Back());
+
+        EXPECT_TRUE(result.IsShown());
+        game.World().Advance(3.1f);  // a win popup on its way still comes
+        const engine::Component& popup =
+            c.win ? static_cast<const engine::Component&>(*result.PopupWin) : *result.PopupLose;
+        ASSERT_TRUE(HomeScreen::IsOpen(popup));
+        game.Press("Escape");
+        EXPECT_TRUE(HomeScreen::IsOpen(popup));
+        EXPECT_EQ(game.Profile().GetCoin(), 40) << "nothing paid or spent by the key";
+
+        // The popup is still the way out of the level.
+        game.Tap(c.win ? *result.PopupWin->btnHome : *result.PopupLose->btnHome);
+        EXPECT_TRUE(game.Home().IsShown());
+        EXPECT_EQ(game.Profile().GetCoin(), c.win ? 40 + 104 : 40);
+    }
 }
 
 Saved FirstRun() {

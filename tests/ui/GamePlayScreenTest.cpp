@@ -5,9 +5,12 @@
 
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "flow/GameEnums.h"
+#include "flow/ResultManager.h"
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
@@ -54,6 +57,16 @@ private:
 
 [[nodiscard]] bool IsOpen(const engine::Component* popup) {
     return popup != nullptr && popup->GetGameObject().ActiveInHierarchy();
+}
+
+// A finger down and up on the summoning well, through the pointer path.
+void TouchWell(LevelScreens& game) {
+    const glm::vec2 at = game.World().ScreenOf(game.Well().GetGameObject().transform.GetPosition());
+    engine::InputQueue& input = game.World().World().GetInput();
+    input.Push({engine::PointerPhase::DOWN, at, 0});
+    game.World().Frame();
+    input.Push({engine::PointerPhase::UP, at, 0});
+    game.World().Frame();
 }
 
 TEST(GamePlayScreenTest, LevelLabelShowsTheProfilesLevelWhenTheLevelStarts) {
@@ -255,6 +268,68 @@ TEST(GamePlayScreenTest, BuyMoreCloseButtonOnlyClosesThePopup) {
     EXPECT_EQ(game.Player().GetCoin(), 500);
     EXPECT_EQ(game.Well().GetCurrentCreateNumber(), summons);
     EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
+}
+
+TEST(GamePlayScreenTest, BuyMoreOpenedByTheWellDuringATurnWorksWhileTheBarRests) {
+    enum class Press { CLOSE, COINS, AD };
+    struct Case {
+        const char* Name;
+        Press Button;
+        int CoinsAfter;
+        int SummonsAfter;
+    };
+    const Case cases[] = {
+        {"close", Press::CLOSE, 300, 0},
+        {"buy for coins", Press::COINS, 200, 5},
+        {"watch an ad", Press::AD, 300, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelScreens game(Profile{.Coins = 300, .Lives = 3});
+        game.Well().SetCurrentCreateNumber(0);
+        EventHandler::ExecuteEvent(EventID::m_start_turn);
+        TouchWell(game);
+        PopupBuyMore& popup = *game.GamePlay().PopupBuyMore;
+        ASSERT_TRUE(IsOpen(&popup));
+
+        switch (c.Button) {
+            case Press::CLOSE:
+                game.Tap(*popup.btnClose);
+                break;
+            case Press::COINS:
+                game.Tap(*popup.btnBuyByCoin);
+                break;
+            case Press::AD:
+                game.Tap(*popup.btnWatchAds);
+                game.FinishRewardedAd(true);
+                break;
+        }
+        EXPECT_FALSE(IsOpen(&popup));
+        EXPECT_EQ(game.Player().GetCoin(), c.CoinsAfter);
+        EXPECT_EQ(game.Well().GetCurrentCreateNumber(), c.SummonsAfter);
+
+        // Still within the turn: the bar's own buttons rest as before.
+        ASSERT_FALSE(game.GamePlay().CanvasComponent->Interactable);
+        game.Tap(*game.GamePlay().btnSurrender);
+        EXPECT_EQ(game.Player().GetCurrentLife(), 3);
+        EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
+    }
+}
+
+TEST(GamePlayScreenTest, BuyMoreLeftOpenWhenTheLevelEndsHidesWithTheScreen) {
+    LevelScreens game(Profile{.Coins = 300, .Lives = 3});
+    PopupBuyMore& popup = *game.GamePlay().PopupBuyMore;
+    popup.GetGameObject().SetActive(true);
+    // The turn still playing out meets the last goal.
+    game.Manager().ResultManager->SetWin();
+    game.World().Frame();
+    ASSERT_FALSE(game.GamePlay().IsShown());
+    ASSERT_TRUE(IsOpen(&popup));
+
+    const engine::ui::GroupState seen =
+        engine::ui::CanvasGroup::EffectiveOf(popup.btnBuyByCoin->GetGameObject());
+    EXPECT_LE(seen.Alpha, 0.0f) << "not drawn";
+    EXPECT_FALSE(seen.BlocksRaycasts) << "touches go through to the screens above and below";
 }
 
 }  // namespace

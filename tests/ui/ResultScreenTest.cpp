@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,65 @@ TEST(ResultScreenTest, WinRewardIsPaidOnLeavingByEitherButton) {
             EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{game.Screens().pfb_Home}));
         }
     }
+}
+
+TEST(ResultScreenTest, WinRewardIsPaidOnceWhicheverWayThePopupGoes) {
+    struct Case {
+        const char* Name;
+        std::function<void(LevelScreens&, PopupWin&)> Leave;
+    };
+    const Case cases[] = {
+        {"next level", [](LevelScreens& game, PopupWin& win) { game.Tap(*win.btnNextLevel); }},
+        {"home", [](LevelScreens& game, PopupWin& win) { game.Tap(*win.btnHome); }},
+        {"closed by other code",
+         [](LevelScreens& /*game*/, PopupWin& win) { win.GetGameObject().SetActive(false); }},
+        {"result screen deactivated",
+         [](LevelScreens& game, PopupWin& /*win*/) {
+             game.Result().GetGameObject().SetActive(false);
+         }},
+        {"popup disabled", [](LevelScreens& /*game*/, PopupWin& win) { win.SetEnabled(false); }},
+        {"game sent to the background",
+         [](LevelScreens& game, PopupWin& /*win*/) {
+             game.World().World().ApplicationPause(true);
+         }},
+        {"application quits",
+         [](LevelScreens& game, PopupWin& /*win*/) { game.World().World().Quit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelScreens game(Profile{.Coins = 40, .Level = 1});
+        Win(game);
+        game.World().Advance(3.1f);
+        PopupWin& win = *game.Result().PopupWin;
+        ASSERT_TRUE(IsOpen(&win));
+
+        c.Leave(game, win);
+        EXPECT_EQ(game.Player().GetCoin(), 144);
+
+        // Every other way out afterwards pays nothing more.
+        if (IsOpen(&win)) {
+            game.Tap(*win.btnNextLevel);
+        }
+        win.GetGameObject().SetActive(false);
+        game.World().World().Quit();
+        EXPECT_EQ(game.Player().GetCoin(), 144);
+        EXPECT_EQ(game.World().Preferences().GetInt("Coin", -1), 144) << "stored";
+    }
+}
+
+TEST(ResultScreenTest, EachShowingOfTheWinPopupOwesItsOwnReward) {
+    LevelScreens game(Profile{.Coins = 0, .Level = 1});
+    Win(game);
+    game.World().Advance(3.1f);
+    game.Tap(*game.Result().PopupWin->btnNextLevel);
+    ASSERT_EQ(game.Player().GetCoin(), 104);
+
+    Win(game);
+    game.World().Advance(3.1f);
+    ASSERT_TRUE(IsOpen(game.Result().PopupWin));
+    EXPECT_EQ(game.Player().GetCoin(), 104) << "shown, not yet paid";
+    game.Tap(*game.Result().PopupWin->btnHome);
+    EXPECT_EQ(game.Player().GetCoin(), 104 + 106);
 }
 
 TEST(ResultScreenTest, WinningLevelTenAndPressingNextStartsLevelElevenWithTheCoins) {

@@ -197,4 +197,51 @@ TEST_F(ButtonTest, ClickThatHidesTheScreenLetsTheNextTouchThrough) {
     EXPECT_EQ(lowerClicks, 1);
 }
 
+TEST_F(ButtonTest, PopupIgnoringParentGroupsWorksOverARestingScreenAndHidesWithAHiddenOne) {
+    struct Case {
+        const char* Name;
+        engine::ui::GroupState Screen;
+        bool PopupInteractable;
+        int PopupClicks;
+        int LowerClicks;
+    };
+    const Case cases[] = {
+        {"screen resting", {1.0f, true, false}, true, 1, 0},
+        {"screen hidden", {0.0f, false, false}, true, 0, 1},
+        {"popup resting on its own", {1.0f, true, true}, false, 0, 0},
+    };
+    auto& screenGroup = screen.AddComponent<engine::ui::CanvasGroup>();
+    // Over the screen's button, a popup with its own button at the same point.
+    engine::GameObject& popup = MakeRect(screen, "popup", {0, 0}, {1080, 1920});
+    auto& popupGroup = popup.AddComponent<engine::ui::CanvasGroup>();
+    popupGroup.IgnoreParentGroups = true;
+    engine::GameObject& popupButton = MakeRect(popup, "popupButton", {100, 100}, {200, 100});
+    popupButton.AddComponent<engine::ui::Image>();
+    int popupClicks = 0;
+    popupButton.AddComponent<Button>().OnClick.AddListener([&popupClicks] { ++popupClicks; });
+    // A lower screen with a button under the same point.
+    engine::GameObject& lower = MakeScreen("lower", -1);
+    engine::GameObject& under = MakeRect(lower, "under", {0, 0}, {1080, 1920});
+    under.AddComponent<engine::ui::Image>();
+    int lowerClicks = 0;
+    under.AddComponent<Button>().OnClick.AddListener([&lowerClicks] { ++lowerClicks; });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        screenGroup.Alpha = c.Screen.Alpha;
+        screenGroup.BlocksRaycasts = c.Screen.BlocksRaycasts;
+        screenGroup.Interactable = c.Screen.Interactable;
+        popupGroup.Interactable = c.PopupInteractable;
+        popupClicks = 0;
+        lowerClicks = 0;
+        clicks = 0;
+
+        Tap(kInside);
+
+        EXPECT_EQ(popupClicks, c.PopupClicks);
+        EXPECT_EQ(lowerClicks, c.LowerClicks);
+        EXPECT_EQ(clicks, 0) << "the screen's own button is covered by the popup";
+    }
+}
+
 }  // namespace
