@@ -27,21 +27,24 @@ void TurnCounterController::OnDestroy() {
 }
 
 void TurnCounterController::OnStartTurn() {
+    m_TurnOpen = true;
     StopAllRoutines();
-    m_Countdown = LevelScope::Start(*this, CheckTurnRoutine());
+    LevelScope::Start(*this, CheckTurnRoutine());
 }
 
 void TurnCounterController::EndWithLevel() {
-    if (IsTurnRunning()) {
+    if (m_TurnOpen) {
         NextTurn();
     }
 }
 
 void TurnCounterController::OnResetTurn() {
+    m_TurnOpen = true;
     TimeTurning = TurnSeconds;
 }
 
 void TurnCounterController::NextTurn() {
+    m_TurnOpen = false;
     TimeTurning = TurnSeconds;
     StopAllRoutines();
     ++CurrentTurn;

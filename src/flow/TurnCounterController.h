@@ -30,11 +30,13 @@ public:
     // Ends the turn: TimeTurning back to 1.6, the count-down stopped, CurrentTurn + 1,
     // "next_turn" published.
     void NextTurn();
-    // The level is leaving: a turn still counting down ends now (NextTurn), so monsters may act,
-    // the screen's buttons work and the combo meter is empty when the next level starts. Without
-    // a turn under way nothing happens.
+    // The level is leaving: a turn still open ends now (NextTurn), so monsters may act, the
+    // screen's buttons work and the combo meter is empty when the next level starts. A turn is
+    // open from its "start_turn", or from an effect outside any count-down (a giant's cell hit
+    // after the quiet), to its "next_turn". Without one nothing happens.
     void EndWithLevel();
-    [[nodiscard]] bool IsTurnRunning() const { return m_Countdown.IsRunning(); }
+    // A move or an effect is waiting for its "next_turn".
+    [[nodiscard]] bool IsTurnOpen() const { return m_TurnOpen; }
 
 protected:
     void Awake() override;
@@ -44,5 +46,5 @@ private:
     // Tests at once, then waits 0.1 s (game time) and takes 0.1 off until nothing is left.
     engine::Routine CheckTurnRoutine();
 
-    engine::RoutineHandle m_Countdown;
+    bool m_TurnOpen = false;
 };

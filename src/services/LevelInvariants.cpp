@@ -269,7 +269,7 @@ private:
     }
 
     void CheckTurn(const TurnCounterController* turns) {
-        if (turns != nullptr && (turns->IsTurnRunning() || turns->CurrentTurn != 1)) {
+        if (turns != nullptr && (turns->IsTurnOpen() || turns->CurrentTurn != 1)) {
             m_Problems.emplace_back("the level starts inside a turn");
         }
         const UIManager* screens = UIManager::Existing();

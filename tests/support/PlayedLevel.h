@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@
 #include "pieces/BaseMonsterController.h"
 #include "pieces/BaseTargetController.h"
 #include "pieces/SpawnerManager.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdmobManager.h"
+#include "support/FakeAds.h"
 #include "support/TestWorld.h"
 #include "ui/UIComboZone.h"
 #include "ui/UIManager.h"
@@ -133,8 +137,12 @@ private:
 
 class PlayedLevel {
 public:
-    // Levels 1, 2, ... of the scratch folder are `boards` in order; level 1 is started.
-    PlayedLevel(std::initializer_list<Board> boards, int summons = 10) {
+    // Levels 1, 2, ... of the scratch folder are `boards` in order; level 1 is started unless
+    // `startFirst` is false (the world then rests on the home screen). With `ads`, the ads
+    // service is a fake that logs there (no full-screen test ad covers the popups when its Fill
+    // is off).
+    PlayedLevel(std::initializer_list<Board> boards, int summons = 10, bool startFirst = true,
+                std::shared_ptr<fakeads::AdLog> ads = nullptr) {
         namespace fs = std::filesystem;
         fs::create_directories(m_Data.Path() / "Levels");
         fs::copy_file(fs::path(SLIMEWELL_DATA_DIR) / "GridConfig.json",
@@ -162,10 +170,19 @@ public:
         TestWorld::Options options;
         options.DataRoot = m_Data.Path();
         m_World = std::make_unique<TestWorld>(options);
+        if (ads != nullptr) {
+            // Before the ads manager starts its service in the first frame.
+            AdManager::Instance()->SetClient(std::make_unique<fakeads::FakeAdsClient>(ads));
+        }
         m_World->Frame();
         m_Events = std::make_unique<EventTrace>();
-        Start(1);
+        if (startFirst) {
+            Start(1);
+        }
     }
+
+    // The scratch data folder the levels were written to.
+    [[nodiscard]] const std::filesystem::path& DataFolder() const { return m_Data.Path(); }
 
     // Starts stored level `number` the way the home screen's start does.
     void Start(int number) {
