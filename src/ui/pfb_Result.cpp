@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/LevelScope.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
 
@@ -34,7 +35,9 @@ void pfb_Result::EndState(::END_STATE state) {
     // A win still waiting from an earlier end would open over this one.
     StopRoutine(m_WinDelay);
     if (win) {
-        m_WinDelay = StartRoutine(ShowWinLater());
+        // Work of the level: a board left before the popup is up (the map maker's Escape during
+        // the wait) shows no win and asks for no ad.
+        m_WinDelay = LevelScope::Start(*this, ShowWinLater());
     } else {
         ShowPopupAfterAd(PopupLose);
     }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -16,12 +18,18 @@
 #include "content/MapMakerTemplates.h"
 #include "content/PlaceholderArt.h"
 #include "editor/LevelEditor.h"
+#include "engine/Delegate.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "flow/Constant.h"
+#include "flow/Facade.h"
 #include "flow/GameManager.h"
 #include "flow/LevelData.h"
+#include "foundation/EventHandler.h"
+#include "foundation/EventID.h"
+#include "meta/PlayerData.h"
 #include "meta/pfb_Home.h"
 #include "pieces/BaseMonsterController.h"
 #include "pieces/CreatorWellController.h"
@@ -59,6 +67,11 @@ enum class Way {
 
 // What the level is doing when it is left.
 enum class Moment { MID_FILL, MID_ENTRANCE, EXPLOSION, GIANT, MID_CHAIN, HELD_SLIME };
+
+struct Cell {
+    int X;
+    int Z;
+};
 
 struct Case {
     const char* Name;
@@ -290,5 +303,153 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MidChainByMapMakerEscape", Moment::MID_CHAIN, Way::MAP_MAKER_ESCAPE},
         Case{"HoldingASlimeByMapMakerEscape", Moment::HELD_SLIME, Way::MAP_MAKER_ESCAPE}),
     CaseName);
+
+TEST(MapMakerPlayTest, EscapeBeforeTheWinPopupShowsNoWinAndAsksForNoAd) {
+    auto ads = std::make_shared<fakeads::AdLog>();
+    PlayedLevel level({WonAtTheDrop(3, 2, 2)}, 10, false, ads);
+    RegisterMapMakerTemplates(level.World().World());
+    LevelEditor* editor = LevelEditor::Open(level.World().World(), {1});
+    ASSERT_NE(editor, nullptr);
+    level.World().Frame();
+    level.World().Tap(*editor->btnPlay);
+    ASSERT_TRUE(editor->IsPlaying());
+    Player player(level);
+    player.Put(::MONSTER_TYPE::SLIME, 1, 2, 2);
+    player.Put(::MONSTER_TYPE::SLIME, 1, 2, 1);
+    const int coins = level.World().Root()->PlayerData->GetCoin();
+
+    player.DragCell(2, 1, 2, 2);  // onto the DRY cell: the level is won
+    level.World().Advance(1.0f);
+    ASSERT_EQ(level.Manager().GetGAME_STATE(), ::GAME_STATE::END);
+    level.World().World().GetInput().PushKey({"Escape"});
+    level.World().Frame();
+    ASSERT_FALSE(editor->IsPlaying());
+    level.World().Advance(3.0f);
+
+    EXPECT_FALSE(Player::Screens().pfb_Result->PopupWin->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ads->Count("interstitial"), 0);
+    EXPECT_EQ(level.World().Root()->PlayerData->GetCoin(), coins);
+}
+
+// Counts the level starts ("start_game").
+struct StartCounter {
+    StartCounter() { EventHandler::RegisterEvent<>(EventID::m_start_game, Handler()); }
+    ~StartCounter() { EventHandler::UnregisterEvent<>(EventID::m_start_game, Handler()); }
+    StartCounter(const StartCounter&) = delete;
+    StartCounter& operator=(const StartCounter&) = delete;
+
+    engine::Delegate<void()> Handler() {
+        return engine::Delegate<void()>::Bind<&StartCounter::OnStart>(this);
+    }
+    void OnStart() { ++Count; }
+    int Count = 1;  // the first level is under way
+};
+
+// A player who plays a little and leaves at a random moment, level after level, from one seed:
+// every level starts clean.
+TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
+    constexpr int kStarts = 200;
+    auto ads = std::make_shared<fakeads::AdLog>();
+    ads->Fill = false;
+    // Levels 1 and 2 are easy to win at the drop; a win past the last stored level plays a
+    // stored one at random.
+    PlayedLevel level({WonAtTheDrop(5, 3, 3), Busy(7), WonAtTheDrop(6, 2, 2), kNextBoard}, 12, true,
+                      ads);
+    Player player(level);
+    TestWorld& world = level.World();
+    const UIManager& screens = Player::Screens();
+    std::mt19937 random(20261225);
+    const auto chance = [&random](int outOf) {
+        return std::uniform_int_distribution<int>(0, outOf - 1)(random);
+    };
+    const auto seconds = [&random](float most) {
+        return std::uniform_real_distribution<float>(0.0f, most)(random);
+    };
+    // Two equal slimes on the board, or none.
+    const auto equalPair = [&]() -> std::vector<Cell> {
+        std::vector<Cell> slimes;
+        const ::LevelData& data = *level.Manager().CurrentLevelData;
+        for (int x = 1; x <= data.Width; ++x) {
+            for (int z = 1; z <= data.Height; ++z) {
+                if (level.MonsterAt(x, z) != nullptr) {
+                    slimes.push_back({x, z});
+                }
+            }
+        }
+        std::shuffle(slimes.begin(), slimes.end(), random);
+        for (std::size_t i = 0; i < slimes.size(); ++i) {
+            for (std::size_t j = i + 1; j < slimes.size(); ++j) {
+                const BaseMonsterController* a = level.MonsterAt(slimes[i].X, slimes[i].Z);
+                const BaseMonsterController* b = level.MonsterAt(slimes[j].X, slimes[j].Z);
+                if (b->IsSameMonster(a->CurrentStat)) {
+                    return {slimes[i], slimes[j]};
+                }
+            }
+        }
+        return {};
+    };
+    const auto playing = [&] { return level.Manager().GetGAME_STATE() == ::GAME_STATE::START; };
+    const auto buttonsWork = [&] {
+        const engine::ui::CanvasGroup* group = screens.pfb_GamePlay->CanvasComponent;
+        return group == nullptr || group->Interactable;
+    };
+
+    StartCounter started;
+    int wins = 0;
+    for (int start = 1; start <= kStarts; ++start) {
+        const std::vector<std::string> problems = LevelInvariants::AfterStart(world.World());
+        ASSERT_EQ(problems, std::vector<std::string>{}) << "start " << start;
+
+        // A few moves, each followed by a random wait.
+        for (int move = chance(5); move > 0 && playing(); --move) {
+            const std::vector<Cell> pair = equalPair();
+            if (!pair.empty() && (chance(3) != 0 || player.Well().GetCurrentCreateNumber() == 0)) {
+                player.DragCell(pair[0].X, pair[0].Z, pair[1].X, pair[1].Z);
+            } else if (player.Well().GetCurrentCreateNumber() > 0) {
+                player.TapWell();
+            }
+            world.Advance(seconds(0.8f));
+        }
+        world.Frame();  // a win decided by the last move
+
+        // Out by a way the player has at this moment.
+        if (!playing()) {
+            ++wins;
+            player.WaitForWinPopup(4.0f);
+            world.Tap(chance(2) == 0 ? *screens.pfb_Result->PopupWin->btnNextLevel
+                                     : *screens.pfb_Result->PopupWin->btnHome);
+        } else {
+            for (int wait = 0; wait < 600 && playing() && !buttonsWork(); ++wait) {
+                world.Frame();  // the turn plays out; the bar rests until it ends
+            }
+            if (!playing()) {
+                ++wins;
+                player.WaitForWinPopup(4.0f);
+                world.Tap(*screens.pfb_Result->PopupWin->btnNextLevel);
+            } else {
+                level.World().Root()->PlayerData->SetCurrentLife(Constant::MaxLife);
+                switch (chance(3)) {
+                    case 0:
+                        world.Tap(*screens.pfb_GamePlay->btnHome);
+                        break;
+                    case 1:
+                        world.Tap(*screens.pfb_GamePlay->btnSurrender);
+                        world.Tap(*screens.pfb_Result->PopupLose->btnPlayAgain);
+                        break;
+                    default:
+                        world.Tap(*screens.pfb_GamePlay->btnSurrender);
+                        world.Tap(*screens.pfb_Result->PopupLose->btnHome);
+                        break;
+                }
+            }
+        }
+        if (!playing()) {
+            world.Tap(*screens.pfb_Home->btnStart);
+        }
+        ASSERT_EQ(started.Count, start + 1) << "leaving level " << start << " started no other";
+        ASSERT_TRUE(playing());
+    }
+    EXPECT_GT(wins, 0) << "some levels were won and left by the win popup";
+}
 
 }  // namespace
