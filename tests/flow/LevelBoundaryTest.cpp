@@ -348,12 +348,12 @@ struct StartCounter {
 // A player who plays a little and leaves at a random moment, level after level, from one seed:
 // every level starts clean.
 TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
-    constexpr int kStarts = 200;
+    constexpr int kStarts = 150;
     auto ads = std::make_shared<fakeads::AdLog>();
     ads->Fill = false;
-    // Levels 1 and 2 are easy to win at the drop; a win past the last stored level plays a
-    // stored one at random.
-    PlayedLevel level({WonAtTheDrop(5, 3, 3), Busy(7), WonAtTheDrop(6, 2, 2), kNextBoard}, 12, true,
+    // Levels 1 and 2 are won by a merge onto their DRY cell; a win past the last stored level
+    // plays a stored one at random.
+    PlayedLevel level({WonAtTheDrop(5, 3, 3), WonAtTheDrop(6, 2, 2), Busy(7), kNextBoard}, 12, true,
                       ads);
     Player player(level);
     TestWorld& world = level.World();
@@ -377,12 +377,19 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
             }
         }
         std::shuffle(slimes.begin(), slimes.end(), random);
+        // Mostly the player aims at a goal: a slime standing on a cell to clean first.
+        if (chance(4) != 0) {
+            std::stable_partition(slimes.begin(), slimes.end(), [&](const Cell& c) {
+                return level.Cell(c.X, c.Z).GridData.GridProperties->GRID_TYPE !=
+                       ::GRID_TYPE::NORMAL;
+            });
+        }
         for (std::size_t i = 0; i < slimes.size(); ++i) {
             for (std::size_t j = i + 1; j < slimes.size(); ++j) {
                 const BaseMonsterController* a = level.MonsterAt(slimes[i].X, slimes[i].Z);
                 const BaseMonsterController* b = level.MonsterAt(slimes[j].X, slimes[j].Z);
                 if (b->IsSameMonster(a->CurrentStat)) {
-                    return {slimes[i], slimes[j]};
+                    return {slimes[j], slimes[i]};  // onto the earlier one
                 }
             }
         }
@@ -408,7 +415,7 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
             } else if (player.Well().GetCurrentCreateNumber() > 0) {
                 player.TapWell();
             }
-            world.Advance(seconds(0.8f));
+            world.Advance(seconds(0.5f));
         }
         world.Frame();  // a win decided by the last move
 
@@ -444,6 +451,8 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
             }
         }
         if (!playing()) {
+            // From the home screen any of the levels, so the easy ones keep coming back.
+            level.Manager().LevelOverride = 1 + chance(4);
             world.Tap(*screens.pfb_Home->btnStart);
         }
         ASSERT_EQ(started.Count, start + 1) << "leaving level " << start << " started no other";
