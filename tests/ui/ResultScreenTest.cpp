@@ -29,6 +29,13 @@ void Win(LevelScreens& game) {
     game.World().Frame();
 }
 
+// The level won and its win popup up, 3 s later.
+PopupWin& WinPopupAfterAWin(LevelScreens& game) {
+    Win(game);
+    game.World().Advance(3.1f);
+    return *game.Result().PopupWin;
+}
+
 TEST(ResultScreenTest, WinShowsAnEmptyResultScreenForThreeRealSecondsThenTheReward) {
     struct Case {
         const char* Name;
@@ -74,9 +81,7 @@ TEST(ResultScreenTest, WinRewardIsPaidOnLeavingByEitherButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LevelScreens game(Profile{.Coins = 40, .Level = 1});
-        Win(game);
-        game.World().Advance(3.1f);
-        PopupWin& win = *game.Result().PopupWin;
+        PopupWin& win = WinPopupAfterAWin(game);
         ASSERT_TRUE(IsOpen(&win));
         EXPECT_EQ(win.txtGoldReward->GetText(), "104");
 
@@ -119,9 +124,7 @@ TEST(ResultScreenTest, WinRewardIsPaidOnceWhicheverWayThePopupGoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LevelScreens game(Profile{.Coins = 40, .Level = 1});
-        Win(game);
-        game.World().Advance(3.1f);
-        PopupWin& win = *game.Result().PopupWin;
+        PopupWin& win = WinPopupAfterAWin(game);
         ASSERT_TRUE(IsOpen(&win));
 
         c.Leave(game, win);
