@@ -172,4 +172,27 @@ TEST_F(GridControllerTest, DeadEmptiesTheCellAndReturnsItToThePool) {
     EXPECT_EQ(cell.BaseObj, nullptr);
     EXPECT_FALSE(cell.GetGameObject().ActiveSelf());
 }
+
+TEST_F(GridControllerTest, CellLaidOutAgainStartsCleanAndTheFirstDropletLowersIt) {
+    // A cell left transformed (a small flame died on it as its level was left), marked by the
+    // preview and occupied, back in its pool.
+    GridController& cell = CentreOf(::GRID_TYPE::NORMAL);
+    auto& monster = PlacePiece(*Map->GetGridById(1, 1), ::MAIN_TYPE::MONSTER);
+    PlacePiece(cell, ::MAIN_TYPE::TARGET);
+    cell.TransformByType(::GRID_TYPE::DRY);
+    cell.ShowCanDamage();
+    cell.GetGameObject().SetActive(false);
+
+    GridData wet;
+    wet.GridProperties = Table().GetGridProperty(::GRID_TYPE::WET);
+    cell.Init(wet, {1.0f, 0.0f, 2.0f});
+
+    EXPECT_FALSE(cell.isTransformed);
+    EXPECT_TRUE(cell.isEmpty);
+    EXPECT_EQ(cell.BaseObj, nullptr);
+    EXPECT_FALSE(cell.canDamageObj->ActiveSelf());
+    cell.CheckDoEffectGrid(&monster);
+    EXPECT_EQ(cell.GridData.GridProperties->GRID_TYPE, ::GRID_TYPE::DRY)
+        << "the first droplet of the new board lowers the cell";
+}
 }  // namespace
