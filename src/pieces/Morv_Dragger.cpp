@@ -103,8 +103,8 @@ void Morv_Dragger::OnTriggerEnter(engine::GameObject& other) {
         }
         if (monster->IsSameMonster(baseMonsterController->CurrentStat)) {
             const auto end = m_Partners.begin() + static_cast<std::ptrdiff_t>(m_PartnerCount);
-            if (std::find(m_Partners.begin(), end, monster) == end &&
-                m_PartnerCount < m_Partners.size()) {
+            const auto same = [monster](const auto& partner) { return partner.Get() == monster; };
+            if (std::none_of(m_Partners.begin(), end, same) && m_PartnerCount < m_Partners.size()) {
                 m_Partners[m_PartnerCount++] = monster;
             }
             ChoosePartner();
@@ -128,10 +128,12 @@ void Morv_Dragger::OnTriggerExit(engine::GameObject& other) {
             return;
         }
         const auto end = m_Partners.begin() + static_cast<std::ptrdiff_t>(m_PartnerCount);
-        const auto found = std::find(m_Partners.begin(), end, monster);
+        const auto found = std::find_if(m_Partners.begin(), end, [monster](const auto& partner) {
+            return partner.Get() == monster;
+        });
         if (found != end) {
-            std::copy(found + 1, end, found);  // keeps the order the overlaps began in
-            m_Partners[--m_PartnerCount] = nullptr;
+            std::move(found + 1, end, found);  // keeps the order the overlaps began in
+            m_Partners[--m_PartnerCount].Reset();
             ChoosePartner();
         } else if (monster == CanMergeObj) {
             canMerge = false;
@@ -221,7 +223,9 @@ bool Morv_Dragger::EnableDrag(bool b) {
 }
 
 void Morv_Dragger::ForgetPartners() {
-    m_Partners.fill(nullptr);
+    for (auto& partner : m_Partners) {
+        partner.Reset();
+    }
     m_PartnerCount = 0;
 }
 
@@ -230,7 +234,7 @@ BaseMonsterController* Morv_Dragger::NearestPartner() const {
     BaseMonsterController* nearest = nullptr;
     float best = 0.0f;
     for (std::size_t i = 0; i < m_PartnerCount; ++i) {
-        BaseMonsterController* partner = m_Partners[i];
+        BaseMonsterController* partner = m_Partners[i].Get();
         if (partner == nullptr || !StillOnBoard(*partner)) {
             continue;
         }

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Camera;
@@ -18,11 +19,11 @@ class BaseMonsterController;
 // cell). The cell picking forwards touches to OnTouchDown / OnTouchUp.
 //
 // The preview and the drop agree: while the held monster overlaps several equal monsters, the
-// partner is the one nearest to it, chosen again every frame and whenever an overlap begins or
-// ends, and the board's merge preview always marks that partner; the drop merges with exactly the
-// monster the preview marks. Over a partner, touching an unequal monster does not replace the
-// merge preview. A touch that did not start a drag moves nothing, and once the level has ended a
-// held monster goes back to its cell and nothing more is picked up.
+// partner is the one nearest to it, chosen again every frame while there are several and whenever
+// an overlap begins or ends, and the board's merge preview always marks that partner; the drop
+// merges with exactly the monster the preview marks. Over a partner, touching an unequal monster
+// does not replace the merge preview. A touch that did not start a drag moves nothing, and once the
+// level has ended a held monster goes back to its cell and nothing more is picked up.
 class Morv_Dragger : public engine::Component {
 public:
     // The monster's world position when the drag began; where every drop puts it back.
@@ -82,6 +83,6 @@ private:
     [[nodiscard]] static bool StillOnBoard(const ::BaseMonsterController& partner);
 
     // Equal monsters the held one overlaps, in the order the overlaps began.
-    std::array<::BaseMonsterController*, MaxPartners> m_Partners{};
+    std::array<engine::Weak<::BaseMonsterController>, MaxPartners> m_Partners{};
     std::size_t m_PartnerCount = 0;
 };
