@@ -154,10 +154,6 @@ void Morv_Dragger::OnTouchUp() {
     // The drop is decided by what the monster is over now. Pieces leave their pools and volumes
     // while it runs; those leaves belong to no drag and must not clear marks half-way through.
     dragging = false;
-    if (LevelHasEnded()) {
-        OnReset();
-        return;
-    }
     if (isRemove) {
         OnRemoveMonster();
         return;
