@@ -16,7 +16,7 @@
 #include "engine/WorldText.h"
 #include "flow/Constant.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "pieces/BinController.h"

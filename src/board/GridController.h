@@ -6,8 +6,8 @@
 
 #include "engine/Component.h"
 #include "flow/GameEnums.h"
-#include "flow/GridData.h"
 #include "flow/PhaseInterfaces.h"
+#include "flow/level/GridData.h"
 #include "foundation/EffectInterfaces.h"
 #include "foundation/IDead.h"
 

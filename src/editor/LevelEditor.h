@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
-#include "flow/LevelConfig.h"
+#include "flow/level/LevelConfig.h"
 
 namespace engine {
 class World;

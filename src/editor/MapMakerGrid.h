@@ -5,8 +5,8 @@
 #include "engine/Component.h"
 #include "engine/ui/PointerHandler.h"
 #include "flow/GameEnums.h"
-#include "flow/GridPosition.h"
-#include "flow/MapTargetData.h"
+#include "flow/level/GridPosition.h"
+#include "flow/level/MapTargetData.h"
 
 namespace engine::ui {
 class Button;

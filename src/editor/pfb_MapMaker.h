@@ -6,8 +6,8 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/ui/UiEvent.h"
-#include "flow/LevelConfig.h"
-#include "flow/MonoSingleton.h"
+#include "flow/level/LevelConfig.h"
+#include "foundation/MonoSingleton.h"
 
 namespace engine {
 class Atlas;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "flow/MonoSingleton.h"
+#include "foundation/MonoSingleton.h"
 
 namespace engine {
 class Camera;

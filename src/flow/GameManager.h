@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "flow/GameEnums.h"
-#include "flow/GridPosition.h"
-#include "flow/LevelConfig.h"
-#include "flow/MonoSingleton.h"
 #include "flow/StateMachine.h"
+#include "flow/level/GridPosition.h"
+#include "flow/level/LevelConfig.h"
+#include "foundation/MonoSingleton.h"
 
 namespace engine {
 class GameObject;

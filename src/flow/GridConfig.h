@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "flow/GameEnums.h"
-#include "flow/GridProperties.h"
+#include "flow/level/GridProperties.h"
 
 // The cell type table. Board cells hold the entries themselves, so an entry outlives any board
 // that refers to it as long as either holds it.

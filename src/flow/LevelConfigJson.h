@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/LevelConfig.h"
+#include "flow/level/LevelConfig.h"
 
 // Reads and writes stored levels: one LevelConfig object per JSON file, fields named as in the
 // data model and enumerations stored as their numbers.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "flow/MonoSingleton.h"
+#include "foundation/MonoSingleton.h"
 #include "foundation/ObjectPoolItem.h"
 
 // The game's one way to get pooled objects: templates asked for by name, copies handed back

@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
-#include "flow/MonoSingleton.h"
+#include "foundation/MonoSingleton.h"
 
 // One template of ObjectPooling's flat list.
 struct ObjectPoolItems {

@@ -13,7 +13,7 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "flow/MonoSingleton.h"
+#include "foundation/MonoSingleton.h"
 
 namespace Core::Pool {
 

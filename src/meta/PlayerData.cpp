@@ -5,7 +5,7 @@
 #include "engine/IPreferenceStore.h"
 #include "engine/World.h"
 #include "flow/Constant.h"
-#include "meta/SysTime.h"
+#include "foundation/SysTime.h"
 #include "meta/pfb_Home.h"
 #include "ui/UIManager.h"
 

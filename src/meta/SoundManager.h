@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "flow/MonoSingleton.h"
+#include "foundation/MonoSingleton.h"
 #include "meta/SoundAudioClip.h"
 #include "meta/SoundType.h"
 

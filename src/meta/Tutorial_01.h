@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "flow/GridPosition.h"
+#include "flow/level/GridPosition.h"
 
 class TutorialController;
 

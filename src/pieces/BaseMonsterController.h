@@ -5,8 +5,8 @@
 
 #include "engine/Delegate.h"
 #include "engine/TweenHandle.h"
-#include "flow/MonsterData.h"
 #include "flow/PhaseInterfaces.h"
+#include "flow/level/MonsterData.h"
 #include "pieces/BaseMainController.h"
 
 class GridController;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/TargetData.h"
+#include "flow/level/TargetData.h"
 #include "pieces/BaseMainController.h"
 
 // Base of the targets a level is about. A target's level is not drawn on one object: every pair

@@ -9,7 +9,7 @@
 #include "engine/Tweens.h"
 #include "engine/WorldText.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"

@@ -3,7 +3,7 @@
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "flow/GameManager.h"
-#include "flow/GridPosition.h"
+#include "flow/level/GridPosition.h"
 
 int PatternRepetitions(int Level) {
     if (Level <= 0) {

@@ -9,7 +9,7 @@
 #include "engine/Tweens.h"
 #include "flow/Constant.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/CreateController.h"
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"

@@ -7,8 +7,8 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "flow/GameEnums.h"
-#include "flow/GridPosition.h"
 #include "flow/PhaseInterfaces.h"
+#include "flow/level/GridPosition.h"
 #include "foundation/IDead.h"
 
 class BaseMonsterController;

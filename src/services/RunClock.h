@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "meta/SysTime.h"
+#include "foundation/SysTime.h"
 
 namespace engine {
 class World;

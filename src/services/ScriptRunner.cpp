@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchDispatcher.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "pieces/BinController.h"
 #include "pieces/CreatorWellController.h"
 #include "ui/UIBehavior.h"

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "flow/MonoSingleton.h"
+#include "foundation/MonoSingleton.h"
 #include "foundation/Utils.h"
 #include "ui/UIBehavior.h"
 

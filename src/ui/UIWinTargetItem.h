@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "flow/CollectItem.h"
+#include "flow/level/CollectItem.h"
 
 namespace engine::ui {
 class Image;

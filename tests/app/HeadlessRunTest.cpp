@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/SqlitePreferenceStore.h"
-#include "flow/LevelConfig.h"
 #include "flow/LevelConfigJson.h"
 #include "flow/ScratchDirectory.h"
+#include "flow/level/LevelConfig.h"
 
 namespace {
 

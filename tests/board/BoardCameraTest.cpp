@@ -16,8 +16,8 @@
 #include "flow/Constant.h"
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
-#include "flow/LevelConfig.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/level/LevelConfig.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
 #include "flow/GridConfig.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"

@@ -21,7 +21,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextField.h"
-#include "flow/LevelConfig.h"
+#include "flow/level/LevelConfig.h"
 #include "support/TestWorld.h"
 
 // The first world with the map maker screen over it, touched only through the pointer queue and

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "flow/CollectItem.h"
+#include "flow/level/CollectItem.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "flow/Constant.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "meta/PlayerData.h"

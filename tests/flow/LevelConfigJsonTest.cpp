@@ -8,8 +8,8 @@
 
 #include "ScratchDirectory.h"
 #include "engine/Log.h"
-#include "flow/LevelConfig.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/level/LevelConfig.h"
 
 namespace {
 

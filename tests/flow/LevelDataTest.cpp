@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "flow/CollectItem.h"
-#include "flow/GridData.h"
-#include "flow/GridPosition.h"
-#include "flow/LevelConfig.h"
-#include "flow/LevelData.h"
-#include "flow/MapTargetData.h"
-#include "flow/MonsterData.h"
-#include "flow/TargetData.h"
-#include "flow/WinTargetData.h"
+#include "flow/level/CollectItem.h"
+#include "flow/level/GridData.h"
+#include "flow/level/GridPosition.h"
+#include "flow/level/LevelConfig.h"
+#include "flow/level/LevelData.h"
+#include "flow/level/MapTargetData.h"
+#include "flow/level/MonsterData.h"
+#include "flow/level/TargetData.h"
+#include "flow/level/WinTargetData.h"
 
 namespace {
 

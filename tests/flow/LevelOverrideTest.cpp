@@ -7,8 +7,8 @@
 #include "flow/Facade.h"
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
-#include "flow/LevelConfig.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/level/LevelConfig.h"
 #include "meta/PlayerData.h"
 #include "support/TestWorld.h"
 

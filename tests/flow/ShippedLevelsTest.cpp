@@ -10,9 +10,9 @@
 #include "engine/Log.h"
 #include "flow/GridConfig.h"
 #include "flow/GridConfigJson.h"
-#include "flow/GridPosition.h"
-#include "flow/LevelConfig.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/level/GridPosition.h"
+#include "flow/level/LevelConfig.h"
 
 namespace {
 

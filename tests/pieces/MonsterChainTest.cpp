@@ -8,7 +8,7 @@
 #include "board/MapManager.h"
 #include "engine/Delegate.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "pieces/BaseMonsterController.h"

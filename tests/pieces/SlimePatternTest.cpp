@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "flow/GameEnums.h"
-#include "flow/GridPosition.h"
+#include "flow/level/GridPosition.h"
 #include "pieces/BaseMonsterController.h"
 #include "pieces/BaseTargetController.h"
 #include "pieces/MonsterTestBoard.h"

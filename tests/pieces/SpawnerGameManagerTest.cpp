@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "flow/LevelConfig.h"
+#include "flow/level/LevelConfig.h"
 #include "pieces/SpawnerTestSupport.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"

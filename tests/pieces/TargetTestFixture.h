@@ -13,7 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "pieces/BaseMainController.h"

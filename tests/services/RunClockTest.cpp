@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "meta/SysTime.h"
+#include "foundation/SysTime.h"
 #include "services/RunClock.h"
 #include "support/TestWorld.h"
 

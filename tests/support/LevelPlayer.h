@@ -18,7 +18,7 @@
 #include "engine/Input.h"
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 #include "foundation/EnumUtil.h"
 #include "pieces/BaseMonsterController.h"
 #include "pieces/CreatorWellController.h"

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "flow/Constant.h"
-#include "meta/SysTime.h"
+#include "foundation/SysTime.h"
 #include "services/ads/AdTrace.h"
 
 namespace {

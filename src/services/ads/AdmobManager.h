@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "flow/MonoSingleton.h"
+#include "foundation/MonoSingleton.h"
 #include "services/ads/IAdsClient.h"
 #include "services/ads/MainThreadQueue.h"
 

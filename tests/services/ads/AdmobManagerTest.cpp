@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "flow/Constant.h"
-#include "meta/SysTime.h"
+#include "foundation/SysTime.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
 #include "services/ads/FakeAdsClient.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "flow/MapTargetData.h"
-#include "flow/WinTargetData.h"
+#include "flow/level/MapTargetData.h"
+#include "flow/level/WinTargetData.h"
 
 // One level. The fields are stored in this order.
 struct LevelData {

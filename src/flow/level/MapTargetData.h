@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "flow/GameEnums.h"
-#include "flow/GridPosition.h"
+#include "flow/level/GridPosition.h"
 
 // One special cell of a level: its type and, when TARGET_TYPE is not NONE, the target placed on
 // it. A copy has its own position with the same coordinates (positions are values).

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "flow/GridPosition.h"
-#include "flow/GridProperties.h"
+#include "flow/level/GridPosition.h"
+#include "flow/level/GridProperties.h"
 
 // One cell of the board as laid out at run time.
 struct GridData {

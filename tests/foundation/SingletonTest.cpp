@@ -5,8 +5,8 @@
 #include "engine/World.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
-#include "flow/MonoSingleton.h"
-#include "flow/Singleton.h"
+#include "foundation/MonoSingleton.h"
+#include "foundation/Singleton.h"
 #include "support/TestWorld.h"
 
 namespace {

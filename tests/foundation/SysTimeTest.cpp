@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/StaticTables.h"
-#include "meta/SysTime.h"
+#include "foundation/SysTime.h"
 
 namespace {
 

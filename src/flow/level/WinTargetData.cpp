@@ -1,4 +1,4 @@
-#include "flow/WinTargetData.h"
+#include "flow/level/WinTargetData.h"
 
 #include <algorithm>
 

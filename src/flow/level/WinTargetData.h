@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "flow/CollectItem.h"
+#include "flow/level/CollectItem.h"
 
 // The goals of a level as the level editor computed them. Play does not read them: the goal
 // tracker counts the board's own cells and targets.

@@ -1,4 +1,4 @@
-#include "flow/CollectItem.h"
+#include "flow/level/CollectItem.h"
 
 CollectItem::CollectItem(::TARGET_TYPE targetType)
     : WIN_TARGET_TYPE(::WIN_TARGET_TYPE::TARGET), TARGET_TYPE(targetType) {}

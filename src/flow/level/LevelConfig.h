@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/LevelData.h"
+#include "flow/level/LevelData.h"
 
 // The unit of storage of a level: one file under "Levels/" named by the level's number.
 struct LevelConfig {

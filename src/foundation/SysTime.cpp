@@ -1,4 +1,4 @@
-#include "meta/SysTime.h"
+#include "foundation/SysTime.h"
 
 #include <algorithm>
 #include <charconv>
