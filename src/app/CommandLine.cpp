@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "services/RunClock.h"
+#include "harness/RunClock.h"
 #include "services/ads/TestAdService.h"
 
 namespace {

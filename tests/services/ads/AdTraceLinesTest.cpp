@@ -9,7 +9,7 @@
 
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/World.h"
-#include "services/TraceWriter.h"
+#include "harness/TraceWriter.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
 #include "services/ads/TestAdOverlay.h"

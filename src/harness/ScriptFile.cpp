@@ -1,4 +1,4 @@
-#include "services/ScriptFile.h"
+#include "harness/ScriptFile.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/TracingAudio.h"
+#include "harness/TracingAudio.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "flow/ScratchDirectory.h"
-#include "services/ScriptFile.h"
+#include "harness/ScriptFile.h"
 
 namespace {
 

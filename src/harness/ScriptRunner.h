@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "services/ScriptFile.h"
+#include "harness/ScriptFile.h"
 
 namespace engine {
 class World;

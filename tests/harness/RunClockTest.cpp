@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/SysTime.h"
-#include "services/RunClock.h"
+#include "harness/RunClock.h"
 #include "support/TestWorld.h"
 
 namespace {

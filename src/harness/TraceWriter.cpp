@@ -1,4 +1,4 @@
-#include "services/TraceWriter.h"
+#include "harness/TraceWriter.h"
 
 #include <algorithm>
 #include <array>

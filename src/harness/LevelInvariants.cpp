@@ -1,4 +1,4 @@
-#include "services/LevelInvariants.h"
+#include "harness/LevelInvariants.h"
 
 #include <cmath>
 #include <map>

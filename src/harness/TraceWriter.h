@@ -10,7 +10,7 @@
 
 #include "engine/Log.h"
 #include "foundation/EventHandler.h"
-#include "services/TracingAudio.h"
+#include "harness/TracingAudio.h"
 #include "services/ads/AdTrace.h"
 #include "services/analytics/AnalyticsTrace.h"
 

@@ -1,4 +1,4 @@
-#include "services/ScriptRunner.h"
+#include "harness/ScriptRunner.h"
 
 #include <algorithm>
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "services/RunClock.h"
+#include "harness/RunClock.h"
 
 #include <charconv>
 #include <chrono>
