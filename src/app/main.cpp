@@ -176,8 +176,7 @@ void StartLevel(engine::World& world, const FirstWorld& built, int level) {
                            " started without its screens: the home or gameplay screen is missing");
         return;
     }
-    screens->pfb_Home->ActiveNormalPopup(false);
-    screens->pfb_GamePlay->ActiveNormalPopup(true);
+    screens->SwitchScreen(screens->pfb_Home, screens->pfb_GamePlay);
 }
 
 // The devices of the mode; false (with the reason on standard error) when one cannot be made.

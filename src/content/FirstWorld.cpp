@@ -1,6 +1,9 @@
 #include "content/FirstWorld.h"
 
+#include <cstdint>
+
 #include "board/BoardCamera.h"
+#include "board/MapManager.h"
 #include "content/PieceTemplates.h"
 #include "content/PlaceholderArt.h"
 #include "content/PlaceholderSounds.h"
@@ -8,6 +11,7 @@
 #include "content/ServiceObjects.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "engine/WorldDrawPass.h"
@@ -19,6 +23,58 @@
 #include "flow/TurnCounterController.h"
 #include "foundation/CreateController.h"
 #include "foundation/ObjectPooling.h"
+#include "meta/PlayerData.h"
+#include "meta/pfb_Home.h"
+#include "pieces/CreatorWellController.h"
+#include "pieces/SpawnerManager.h"
+#include "ui/UIComboZone.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
+
+namespace {
+
+// The screens come into being while the root initialises (after the pools have preloaded); then
+// the game's lower parts are told who listens to them: the profile's coins and lives go to the
+// home screen, the well's call for more summons to the gameplay screen's buy-more popup, and the
+// combo meter (with its point on the ground, the special slime's entrance) to the board and the
+// spawner. Screens live as long as the world; the weak handles cover its teardown.
+void BuildAndWireScreens(engine::World& world, Facade& root, GameManager& level) {
+    UIManager& screens = world.CreateObject("UIManager").AddComponent<UIManager>();
+    screens.Initialize();
+    if (screens.pfb_Home != nullptr && root.PlayerData != nullptr) {
+        const engine::Weak<pfb_Home> home(screens.pfb_Home);
+        root.PlayerData->CoinsChanged = [home] {
+            if (pfb_Home* shown = home.Get()) {
+                shown->UpdateUICoin();
+            }
+        };
+        root.PlayerData->LivesChanged = [home](int32_t before, int32_t after) {
+            if (pfb_Home* shown = home.Get()) {
+                shown->OnLivesChanged(before, after);
+            }
+        };
+    }
+    pfb_GamePlay* gamePlay = screens.pfb_GamePlay;
+    if (gamePlay == nullptr) {
+        return;
+    }
+    if (level.MapManager != nullptr) {
+        level.MapManager->UIComboZone = gamePlay->UIComboZone;
+        if (CreatorWellController* well = level.MapManager->CreatorWellController) {
+            const engine::Weak<pfb_GamePlay> screen(gamePlay);
+            well->AskForMoreSummons = [screen] {
+                if (pfb_GamePlay* shown = screen.Get()) {
+                    shown->OpenBuyMore();
+                }
+            };
+        }
+    }
+    if (level.SpawnerManager != nullptr && gamePlay->UIComboZone != nullptr) {
+        level.SpawnerManager->SpecialSlimeEntrance = gamePlay->UIComboZone->SlimeSpecialTransform;
+    }
+}
+
+}  // namespace
 
 void FirstWorld::RegisterTemplates(engine::World& world) {
     engine::Resources& resources = world.GetResources();
@@ -85,6 +141,9 @@ FirstWorld FirstWorld::Build(engine::World& world) {
 
     engine::GameObject& root = world.CreateObject("Facade");
     built.Root = &root.AddComponent<Facade>();
+    built.Root->BuildScreens = [&world, facade = built.Root, level = built.LevelManager] {
+        BuildAndWireScreens(world, *facade, *level);
+    };
     built.Root->GameManager = built.LevelManager;
     built.Root->ConfigController = &configController;
     built.Root->AssetsManager = &assets;

@@ -6,7 +6,6 @@
 #include "foundation/Utils.h"
 #include "meta/PlayerData.h"
 #include "ui/AssetsManager.h"
-#include "ui/UIManager.h"
 
 void Facade::Awake() {
     GetWorld().GetTime().TargetFrameRate = TargetFrameRate;
@@ -19,8 +18,11 @@ void Facade::Awake() {
 
 void Facade::Initialize() {
     CopyTemplate("CreateController");
-    engine::GameObject& screens = GetWorld().CreateObject("UIManager");
-    screens.AddComponent<UIManager>().Initialize();
+    if (BuildScreens) {
+        BuildScreens();
+    } else {
+        engine::Log::Error("The root has no screens to build: the game starts without them");
+    }
     CopyTemplate("ObjectPooling");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "foundation/MonoSingleton.h"
@@ -41,9 +42,13 @@ public:
     engine::Camera* CAM_Main = nullptr;
     engine::Camera* CAM_UI = nullptr;
 
+    // Makes the screen registry and its screens and wires them to the game; set by whoever
+    // assembles the first world, run by Initialize between the two pools.
+    std::function<void()> BuildScreens;
+
     // Runs once, when the root starts: copies the "CreateController" template (the pools
-    // preload), creates the screen registry and its screens, then copies the "ObjectPooling"
-    // template. A missing template is reported and skipped.
+    // preload), builds the screens (BuildScreens), then copies the "ObjectPooling" template. A
+    // missing template is reported and skipped.
     void Initialize();
     // One default vibration, when the player has vibration on (VibrateState 1).
     void Vibrate();

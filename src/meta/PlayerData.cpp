@@ -6,8 +6,6 @@
 #include "engine/World.h"
 #include "flow/Constant.h"
 #include "foundation/SysTime.h"
-#include "meta/pfb_Home.h"
-#include "ui/UIManager.h"
 
 #ifndef SLIMEWELL_VERSION
 #define SLIMEWELL_VERSION "0.0.0"
@@ -24,14 +22,6 @@ constexpr const char* kDoTut01 = "DoTut01";
 constexpr const char* kSysTime = "SysTime";
 constexpr const char* kLifeTotalSecondRemain = "LTSR";
 constexpr const char* kBundleVersion = "BundleVersion";
-}  // namespace
-
-namespace {
-// The home screen, when the screens exist; never creates a registry.
-pfb_Home* Home() {
-    UIManager* manager = UIManager::Existing();
-    return manager != nullptr ? manager->pfb_Home : nullptr;
-}
 }  // namespace
 
 engine::IPreferenceStore& PlayerData::Store() const {
@@ -63,8 +53,8 @@ void PlayerData::StoreInt(const char* key, int32_t& field, int32_t value) {
 
 void PlayerData::SetCoin(int32_t value) {
     StoreInt(kCoin, m_coin, value);
-    if (pfb_Home* home = Home()) {
-        home->UpdateUICoin();
+    if (CoinsChanged) {
+        CoinsChanged();
     }
 }
 void PlayerData::SetCurrentLevel(int32_t value) {
@@ -72,20 +62,10 @@ void PlayerData::SetCurrentLevel(int32_t value) {
 }
 
 void PlayerData::SetCurrentLife(int32_t value) {
-    const auto maxLife = static_cast<int32_t>(Constant::MaxLife);
-    pfb_Home* home = Home();
-    // A life spent from a full stock starts the countdown to the next one.
-    if (value < m_CurrentLife && m_CurrentLife == maxLife && home != nullptr) {
-        home->totalSecondRemain = pfb_Home::LifeCountdownSeconds;
-        home->StartLifeTimeRoutine();
-    }
-    m_CurrentLife = std::clamp(value, 0, maxLife);
-    if (home != nullptr) {
-        if (m_CurrentLife == maxLife) {
-            home->ActiveRoutineLifeTime(0, false);
-        } else {
-            home->UpdateUILife();
-        }
+    const int32_t before = m_CurrentLife;
+    m_CurrentLife = std::clamp(value, 0, static_cast<int32_t>(Constant::MaxLife));
+    if (LivesChanged) {
+        LivesChanged(before, m_CurrentLife);
     }
     Store().SetInt(kCurrentLife, m_CurrentLife);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -20,17 +21,22 @@ public:
     static constexpr int32_t DefaultDoTut01 = -1;
     static constexpr int32_t DefaultLifeTotalSecondRemain = 0;
 
+    // Told after the coins changed. The home screen listens (wired with the first world).
+    std::function<void()> CoinsChanged;
+    // Told when the lives change, with the count before and the new, clamped count, before the
+    // new count is stored. The home screen listens: its countdown and its lives text.
+    std::function<void(int32_t before, int32_t after)> LivesChanged;
+
     [[nodiscard]] int32_t GetCoin() const { return m_coin; }
-    // No lower bound: callers check the balance before spending. Refreshes the home screen's
-    // coins when there is one.
+    // No lower bound: callers check the balance before spending. Then CoinsChanged.
     void SetCoin(int32_t value);
     [[nodiscard]] int32_t GetCurrentLevel() const { return m_CurrentLevel; }
     void SetCurrentLevel(int32_t value);
     [[nodiscard]] int32_t GetCurrentLife() const { return m_CurrentLife; }
-    // The lives rules. Spending from a full stock starts the home screen's countdown at 1800 s
-    // (its first tick at once); the value is clamped to 0..Constant::MaxLife and stored; reaching
-    // the maximum sets the countdown to 0 (a running one ends at its next tick without granting
-    // anything). The home screen's lives are redrawn after every change.
+    // Clamped to 0..Constant::MaxLife, told to LivesChanged, then stored. What the home screen
+    // does with it is the lives rules: spending from a full stock starts its countdown at 1800 s
+    // (its first tick at once); reaching the maximum sets the countdown to 0 (a running one ends
+    // at its next tick without granting anything); the lives are redrawn after every change.
     void SetCurrentLife(int32_t value);
     [[nodiscard]] int32_t GetSoundState() const { return m_SoundState; }
     void SetSoundState(int32_t value);

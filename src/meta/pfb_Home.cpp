@@ -91,10 +91,10 @@ void pfb_Home::OnClickStart() {
     if (GameManager* manager = GameManager::Instance()) {
         manager->SetGAME_STATE(::GAME_STATE::START);
     }
-    ActiveNormalPopup(false);
-    if (UIManager* screens = UIManager::Existing();
-        screens != nullptr && screens->pfb_GamePlay != nullptr) {
-        screens->pfb_GamePlay->ActiveNormalPopup(true);
+    if (const UIManager* screens = UIManager::Existing()) {
+        screens->SwitchScreen(this, screens->pfb_GamePlay);
+    } else {
+        ActiveNormalPopup(false);
     }
 }
 
@@ -132,6 +132,18 @@ void pfb_Home::UpdateUICoin() {
     if (const ::PlayerData* profile = Facade::CurrentPlayerData();
         profile != nullptr && txtCoin != nullptr) {
         txtCoin->SetText(std::to_string(profile->GetCoin()));
+    }
+}
+
+void pfb_Home::OnLivesChanged(int32_t before, int32_t after) {
+    if (after < before && before == MaxLife()) {
+        totalSecondRemain = LifeCountdownSeconds;
+        StartLifeTimeRoutine();
+    }
+    if (after == MaxLife()) {
+        ActiveRoutineLifeTime(0, false);
+    } else {
+        UpdateUILife();
     }
 }
 

@@ -52,6 +52,10 @@ public:
     void UpdateUICoin();
     // "lives/max"; the countdown text shows only while lives are below the maximum.
     void UpdateUILife();
+    // The profile's lives went from `before` to `after`: a life spent from a full stock starts
+    // the countdown to the next one (1800 s, its first tick at once); at the maximum the
+    // countdown is set to 0; the lives are redrawn either way.
+    void OnLivesChanged(int32_t before, int32_t after);
     // Adds the lives earned while the game was closed (from the profile's SysTime) and resumes
     // the countdown. Runs once, when the screen is created.
     void LoadLife();

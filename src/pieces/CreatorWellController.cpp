@@ -17,8 +17,6 @@
 #include "foundation/WaitForSecondCache.h"
 #include "meta/SoundManager.h"
 #include "pieces/BaseTargetController.h"
-#include "ui/UIManager.h"
-#include "ui/pfb_GamePlay.h"
 
 namespace {
 using TargetHandler = engine::Delegate<void(BaseTargetController*)>;
@@ -101,10 +99,8 @@ void CreatorWellController::OnTouchDown() {
         OnCreateAll();
         return;
     }
-    const UIManager* screens = UIManager::Existing();
-    if (screens != nullptr && screens->pfb_GamePlay != nullptr &&
-        screens->pfb_GamePlay->PopupBuyMore != nullptr) {
-        screens->pfb_GamePlay->PopupBuyMore->GetGameObject().SetActive(true);
+    if (AskForMoreSummons) {
+        AskForMoreSummons();
     }
 }
 

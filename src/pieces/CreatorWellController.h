@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
@@ -33,6 +34,9 @@ public:
     engine::WorldText* txtCreateNumber = nullptr;
     // Touches are ignored while false.
     bool isInteractable = true;
+    // A touch with no summons left asks for more: the gameplay screen opens its buy-more popup
+    // (wired with the first world).
+    std::function<void()> AskForMoreSummons;
 
     [[nodiscard]] int GetCurrentCreateNumber() const { return m_CurrentCreateNumber; }
     // Stores the count and refreshes the text.
@@ -47,7 +51,7 @@ public:
     void EndState(::END_STATE state) override;
 
     // A touch on the well's collider: only while interactable and GAME_STATE is START. With
-    // summons left, OnCreateAll; with none, the gameplay screen's buy-more popup opens.
+    // summons left, OnCreateAll; with none, AskForMoreSummons.
     void OnTouchDown() override;
     // Stops a fill still running and starts a new one, as work of the level (it never outlives
     // the level's board).

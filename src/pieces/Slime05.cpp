@@ -9,7 +9,6 @@
 #include "flow/GameManager.h"
 #include "pieces/SlimePattern.h"
 #include "pieces/SpawnerManager.h"
-#include "ui/UIComboZone.h"
 
 void Slime05::LoadObjToDoEffectByLevel(int Level) {
     BaseMonsterController::LoadObjToDoEffectByLevel(Level);
@@ -56,12 +55,11 @@ void Slime05::LoadTarget() {
 
 void Slime05::Appear() {
     const GameManager* levelManager = GameManager::Existing();
-    const UIComboZone* meter = levelManager != nullptr && levelManager->MapManager != nullptr
-                                   ? levelManager->MapManager->UIComboZone
-                                   : nullptr;
-    if (meter == nullptr || meter->SlimeSpecialTransform == nullptr) {
+    const ::SpawnerManager* spawner =
+        levelManager != nullptr ? levelManager->SpawnerManager : nullptr;
+    if (spawner == nullptr || spawner->SpecialSlimeEntrance == nullptr) {
         BaseMonsterController::Appear();
         return;
     }
-    FlyInFrom(meter->SlimeSpecialTransform->transform.GetPosition());
+    FlyInFrom(spawner->SpecialSlimeEntrance->transform.GetPosition());
 }

@@ -28,6 +28,10 @@ public:
     std::vector<BaseTargetController*> ListTarget;
     // The level manager, through which the board is reached. Wired when the world is built.
     ::GameManager* GameManager = nullptr;
+    // Where the special slime enters from: a point on the ground under the combo meter, which
+    // the meter moves there before it summons one (wired with the first world). Without it the
+    // special slime enters from the well like any other.
+    engine::GameObject* SpecialSlimeEntrance = nullptr;
 
     // "SLIME_TYPE3_2": the value's name, "_" and the level in decimal.
     [[nodiscard]] static std::string GetMonsterTemplateName(::MONSTER_TYPE type, int level);

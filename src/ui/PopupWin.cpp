@@ -72,12 +72,7 @@ void PopupWin::OnNextLevel() {
         levelManager->SetGAME_STATE(::GAME_STATE::START);
     }
     if (const UIManager* screens = UIManager::Existing()) {
-        if (screens->pfb_Result != nullptr) {
-            screens->pfb_Result->ActiveNormalPopup(false);
-        }
-        if (screens->pfb_GamePlay != nullptr) {
-            screens->pfb_GamePlay->ActiveNormalPopup(true);
-        }
+        screens->SwitchScreen(screens->pfb_Result, screens->pfb_GamePlay);
     }
     EarnGoldReward();
 }
@@ -85,12 +80,7 @@ void PopupWin::OnNextLevel() {
 void PopupWin::OnClickHome() {
     EventHandler::ExecuteEvent(EventID::m_despawn);
     if (const UIManager* screens = UIManager::Existing()) {
-        if (screens->pfb_Result != nullptr) {
-            screens->pfb_Result->ActiveNormalPopup(false);
-        }
-        if (screens->pfb_Home != nullptr) {
-            screens->pfb_Home->ActiveNormalPopup(true);
-        }
+        screens->SwitchScreen(screens->pfb_Result, screens->pfb_Home);
     }
     EarnGoldReward();
 }

@@ -1,7 +1,5 @@
 #include "ui/UIManager.h"
 
-#include "board/MapManager.h"
-#include "flow/GameManager.h"
 #include "meta/pfb_Home.h"
 #include "meta/pfb_TutorialPanel.h"
 #include "ui/pfb_GamePlay.h"
@@ -9,11 +7,6 @@
 
 void UIManager::Initialize() {
     pfb_GamePlay = InstantiateAndSetExistUIByName<::pfb_GamePlay>("pfb_GamePlay");
-    // The board reaches the gameplay screen's combo meter (the special slime's entrance).
-    GameManager* levelManager = GameManager::Existing();
-    if (pfb_GamePlay != nullptr && levelManager != nullptr && levelManager->MapManager != nullptr) {
-        levelManager->MapManager->UIComboZone = pfb_GamePlay->UIComboZone;
-    }
     pfb_Home = InstantiateAndSetExistUIByName<::pfb_Home>("pfb_Home");
     pfb_Result = InstantiateAndSetExistUIByName<::pfb_Result>("pfb_Result");
     pfb_TutorialPanel = InstantiateAndSetExistUIByName<::pfb_TutorialPanel>("pfb_TutorialPanel");
@@ -24,6 +17,15 @@ void UIManager::Initialize() {
     pfb_GamePlay->ActiveNormalPopup(false);
     pfb_Result->ActiveNormalPopup(false);
     pfb_TutorialPanel->ActiveNormalPopup(false);
+}
+
+void UIManager::SwitchScreen(UIBehavior* from, UIBehavior* to) const {
+    if (from != nullptr) {
+        from->ActiveNormalPopup(false);
+    }
+    if (to != nullptr) {
+        to->ActiveNormalPopup(true);
+    }
 }
 
 void UIManager::DeactivateAllPopup() {

@@ -27,9 +27,11 @@ public:
     std::vector<UIBehavior*> listPopup;
 
     // Creates the gameplay, home, result and tutorial screens, then hides all but the home
-    // screen. A missing template is reported and stops the set-up there. The board is given the
-    // gameplay screen's combo meter.
+    // screen. A missing template is reported and stops the set-up there.
     void Initialize();
+    // The one way from one screen to the next: `from` is hidden, then `to` is shown (each through
+    // its own ActiveNormalPopup, which also refreshes it). Either may be null.
+    void SwitchScreen(UIBehavior* from, UIBehavior* to) const;
 
     // A copy of the screen template stored under `Path`, registered in listPopup. Null (and an
     // error line) when the template is missing or does not carry a screen of class T.

@@ -71,6 +71,12 @@ void pfb_GamePlay::OnClickHome() {
     }
 }
 
+void pfb_GamePlay::OpenBuyMore() {
+    if (PopupBuyMore != nullptr) {
+        PopupBuyMore->GetGameObject().SetActive(true);
+    }
+}
+
 void pfb_GamePlay::AskHome() {
     const UIManager* screens = UIManager::Existing();
     pfb_GamePlay* screen = screens != nullptr ? screens->pfb_GamePlay : nullptr;

@@ -50,6 +50,8 @@ public:
     // unless that screen is shown and a level is being played. Callable as
     // `pfb_GamePlay::AskHome()` or on the screen itself.
     static void AskHome();
+    // Opens the buy-more popup (the summoning well asks for it when no summons are left).
+    void OpenBuyMore();
 
     // "Level " and the profile's level number.
     void UpdateUI() override;

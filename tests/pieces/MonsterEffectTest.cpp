@@ -184,12 +184,11 @@ TEST_F(MonsterEffectTest, LevelOneEntersFromAboveTheWellAndBouncesOnItsCell) {
     EXPECT_EQ(slime->animator->CurrentState(), Constant::AnimationMonsterHashBounceState);
 }
 
-TEST_F(MonsterEffectTest, SpecialSlimeEntersFromTheComboMeterPoint) {
-    // The board reaches the meter, whose special-slime point is a world object.
-    auto& meter = m_World.World().CreateObject("UIComboZone").AddComponent<UIComboZone>();
-    meter.SlimeSpecialTransform = &m_World.World().CreateObject("SlimeSpecialTransform");
-    meter.SlimeSpecialTransform->transform.SetPosition({-3.0f, 5.0f, 4.0f});
-    m_World.LevelManager()->MapManager->UIComboZone = &meter;
+TEST_F(MonsterEffectTest, SpecialSlimeEntersFromTheSpawnersEntrancePoint) {
+    // The point the combo meter puts on the ground, handed to the spawner.
+    engine::GameObject& entrance = m_World.World().CreateObject("SlimeSpecialTransform");
+    entrance.transform.SetPosition({-3.0f, 5.0f, 4.0f});
+    m_World.LevelManager()->SpawnerManager->SpecialSlimeEntrance = &entrance;
     BaseMonsterController* special = m_Board.Place(MONSTER_TYPE::SLIME_TYPE5, 1, 4, 4);
     ASSERT_NE(special, nullptr);
     EXPECT_EQ(special->GetGameObject().transform.GetPosition(), glm::vec3(-3.0f, 1.2f, 4.0f));
