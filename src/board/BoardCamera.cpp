@@ -21,6 +21,7 @@
 #include "foundation/EventID.h"
 #include "pieces/BinController.h"
 #include "pieces/CreatorWellController.h"
+#include "pieces/LevelParts.h"
 
 namespace {
 
@@ -217,8 +218,7 @@ float BoardCamera::MarginPixels(glm::ivec2 screen) {
 }
 
 bool BoardCamera::FrameCurrentBoard() {
-    GameManager* manager = GameManager::Instance();
-    const LevelData* level = manager != nullptr ? manager->CurrentLevelData : nullptr;
+    const LevelData* level = LevelParts::Data();
     if (level == nullptr || level->Width <= 0 || level->Height <= 0) {
         engine::Log::Warning("The board camera has no level to frame: the view is left as it was");
         return false;
@@ -228,14 +228,11 @@ bool BoardCamera::FrameCurrentBoard() {
                              " has no camera: the view is left as it was");
         return false;
     }
-    ::MapManager* map = manager->MapManager;
     engine::World& world = GetWorld();
-    if (engine::GameObject* well = FindStanding(
-            world, map != nullptr ? map->CreatorWellController : nullptr, "CreatorWell")) {
+    if (engine::GameObject* well = FindStanding(world, LevelParts::Well(), "CreatorWell")) {
         well->transform.SetPosition(WellPosition(level->Width));
     }
-    if (engine::GameObject* bin =
-            FindStanding(world, map != nullptr ? map->BinController : nullptr, "Bin")) {
+    if (engine::GameObject* bin = FindStanding(world, LevelParts::Bin(), "Bin")) {
         bin->transform.SetPosition(BinPosition(level->Width));
     }
     FrameBoard(level->Width, level->Height);
@@ -265,14 +262,8 @@ void BoardCamera::FrameBoard(int width, int height) {
             }
         }
     }
-    GameManager* manager = GameManager::Instance();
-    ::MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
-    AddStandingObject(
-        points,
-        FindStanding(world, map != nullptr ? map->CreatorWellController : nullptr, "CreatorWell"),
-        view);
-    AddStandingObject(
-        points, FindStanding(world, map != nullptr ? map->BinController : nullptr, "Bin"), view);
+    AddStandingObject(points, FindStanding(world, LevelParts::Well(), "CreatorWell"), view);
+    AddStandingObject(points, FindStanding(world, LevelParts::Bin(), "Bin"), view);
 
     glm::vec3 low = points.front();
     glm::vec3 high = points.front();

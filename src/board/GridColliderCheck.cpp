@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "flow/GameManager.h"
 #include "pieces/BaseMainController.h"
+#include "pieces/LevelParts.h"
 #include "pieces/Morv_Dragger.h"
 
 namespace {
@@ -74,8 +75,7 @@ GridController* GridColliderCheck::GetNearestGrid() const {
 
 std::vector<GridController*> GridColliderCheck::LoadVicinityOfGrids() const {
     std::vector<GridController*> cells;
-    GameManager* levelManager = GameManager::Instance();
-    const MapManager* map = levelManager != nullptr ? levelManager->MapManager : nullptr;
+    const MapManager* map = LevelParts::Board();
     if (CurrentGridController == nullptr || map == nullptr) {
         return cells;
     }

@@ -23,6 +23,7 @@
 #include "flow/level/LevelData.h"
 #include "pieces/BinController.h"
 #include "pieces/CreatorWellController.h"
+#include "pieces/LevelParts.h"
 #include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 
@@ -316,8 +317,7 @@ void ScriptRunner::Fail(const ScriptAction& action, const std::string& reason) {
 }
 
 std::optional<glm::vec2> ScriptRunner::CellPoint(const ScriptAction& action, glm::ivec2 cell) {
-    const GameManager* manager = GameManager::Existing();
-    const MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
+    const MapManager* map = LevelParts::Board();
     if (map == nullptr) {
         Fail(action, "cell " + CellText(cell) + ": there is no board");
         return std::nullopt;
@@ -325,9 +325,8 @@ std::optional<glm::vec2> ScriptRunner::CellPoint(const ScriptAction& action, glm
     GridController* grid = map->GetGridById(cell.x, cell.y);
     if (grid == nullptr) {
         std::string size;
-        if (manager->CurrentLevelData != nullptr) {
-            size = " (" + std::to_string(manager->CurrentLevelData->Width) + " x " +
-                   std::to_string(manager->CurrentLevelData->Height) + ")";
+        if (const LevelData* data = LevelParts::Data()) {
+            size = " (" + std::to_string(data->Width) + " x " + std::to_string(data->Height) + ")";
         }
         Fail(action, "cell " + CellText(cell) + " is outside the board" + size);
         return std::nullopt;
@@ -337,25 +336,21 @@ std::optional<glm::vec2> ScriptRunner::CellPoint(const ScriptAction& action, glm
 }
 
 std::optional<glm::vec2> ScriptRunner::WellPoint(const ScriptAction& action) {
-    const GameManager* manager = GameManager::Existing();
-    const MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
-    if (map == nullptr || map->CreatorWellController == nullptr) {
+    const CreatorWellController* well = LevelParts::Well();
+    if (well == nullptr) {
         Fail(action, "there is no summoning well");
         return std::nullopt;
     }
-    return WorldPoint(action, map->CreatorWellController->GetGameObject().transform.GetPosition(),
-                      "the well");
+    return WorldPoint(action, well->GetGameObject().transform.GetPosition(), "the well");
 }
 
 std::optional<glm::vec2> ScriptRunner::BinPoint(const ScriptAction& action) {
-    const GameManager* manager = GameManager::Existing();
-    const MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
-    if (map == nullptr || map->BinController == nullptr) {
+    const BinController* bin = LevelParts::Bin();
+    if (bin == nullptr) {
         Fail(action, "there is no bin");
         return std::nullopt;
     }
-    return WorldPoint(action, map->BinController->GetGameObject().transform.GetPosition(),
-                      "the bin");
+    return WorldPoint(action, bin->GetGameObject().transform.GetPosition(), "the bin");
 }
 
 std::optional<glm::vec2> ScriptRunner::WorldPoint(const ScriptAction& action,

@@ -261,7 +261,7 @@ void TraceWriter::WriteHeader(uint64_t seed, int level) {
 
 void TraceWriter::WriteDump() {
     const Facade* facade = Facade::Existing();
-    const PlayerData* profile = facade != nullptr ? facade->PlayerData : nullptr;
+    const PlayerData* profile = Facade::CurrentPlayerData();
     const GameManager* manager = FindGameManager(facade);
     const MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
     const UIManager* screens = UIManager::Existing();

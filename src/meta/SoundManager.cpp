@@ -10,8 +10,7 @@
 #include "meta/PlayerData.h"
 
 void SoundManager::Start() {
-    const Facade* root = Facade::Instance();
-    const ::PlayerData* profile = root != nullptr ? root->PlayerData : nullptr;
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
     // Without a profile the settings are the profile's defaults: everything on.
     const int32_t soundState =
         profile != nullptr ? profile->GetSoundState() : ::PlayerData::DefaultSwitch;

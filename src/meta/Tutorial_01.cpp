@@ -28,6 +28,7 @@
 #include "pieces/BaseMainController.h"
 #include "pieces/BaseMonsterController.h"
 #include "pieces/CreatorWellController.h"
+#include "pieces/LevelParts.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 
@@ -119,17 +120,15 @@ pfb_TutorialPanel* Panel() {
 }
 
 GameManager* Level() {
-    return GameManager::Existing();
+    return LevelParts::Manager();
 }
 
 MapManager* Board() {
-    const GameManager* level = Level();
-    return level != nullptr ? level->MapManager : nullptr;
+    return LevelParts::Board();
 }
 
 CreatorWellController* Well() {
-    const MapManager* board = Board();
-    return board != nullptr ? board->CreatorWellController : nullptr;
+    return LevelParts::Well();
 }
 
 engine::Camera* MainCamera() {

@@ -11,6 +11,7 @@
 #include "foundation/EventID.h"
 #include "meta/SoundManager.h"
 #include "pieces/CreatorWellController.h"
+#include "pieces/LevelParts.h"
 #include "pieces/MonsterAnimator.h"
 #include "pieces/Morv_Dragger.h"
 #include "pieces/SpawnerManager.h"
@@ -75,9 +76,7 @@ void BaseMonsterController::OnReset() {
 }
 
 void BaseMonsterController::Appear() {
-    GameManager* levelManager = GameManager::Instance();
-    ::MapManager* map = levelManager != nullptr ? levelManager->MapManager : nullptr;
-    ::CreatorWellController* well = map != nullptr ? map->CreatorWellController : nullptr;
+    ::CreatorWellController* well = LevelParts::Well();
     if (well == nullptr) {
         engine::Log::Warning("Appear: no summoning well, the monster enters from its cell.");
         PlayState(Constant::AnimationMonsterHashBounceState);
@@ -127,8 +126,7 @@ void BaseMonsterController::MergeObjSameLevel() {
     }
 
     BaseMonsterController* merged = nullptr;
-    GameManager* levelManager = GameManager::Instance();
-    ::SpawnerManager* spawner = levelManager != nullptr ? levelManager->SpawnerManager : nullptr;
+    ::SpawnerManager* spawner = LevelParts::Spawner();
     if (spawner == nullptr) {
         engine::Log::Error("MergeObjSameLevel: no SpawnerManager to place the merged monster.");
     } else if (cell == nullptr) {

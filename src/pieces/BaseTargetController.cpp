@@ -2,6 +2,7 @@
 
 #include "board/GridController.h"
 #include "flow/GameManager.h"
+#include "pieces/LevelParts.h"
 #include "pieces/SpawnerManager.h"
 
 void BaseTargetController::Init() {
@@ -35,11 +36,11 @@ void BaseTargetController::VisualizeByLevel() {
 }
 
 void BaseTargetController::SpawnReplacement(int level, GridController& cell) {
-    GameManager* gameManager = GameManager::Instance();
-    if (gameManager == nullptr || gameManager->SpawnerManager == nullptr) {
+    ::SpawnerManager* spawner = LevelParts::Spawner();
+    if (spawner == nullptr) {
         return;
     }
     // A copy of the position: the spawner may re-lay the cell while it places the piece.
     const GridPosition position = cell.GridData.GridPosition;
-    gameManager->SpawnerManager->CreateANewTarget(TargetData.TARGET_TYPE, level, position);
+    spawner->CreateANewTarget(TargetData.TARGET_TYPE, level, position);
 }

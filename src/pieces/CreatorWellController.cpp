@@ -17,6 +17,7 @@
 #include "foundation/WaitForSecondCache.h"
 #include "meta/SoundManager.h"
 #include "pieces/BaseTargetController.h"
+#include "pieces/LevelParts.h"
 
 namespace {
 using TargetHandler = engine::Delegate<void(BaseTargetController*)>;
@@ -117,8 +118,7 @@ void CreatorWellController::EndState(::END_STATE /*state*/) {
 
 engine::Routine CreatorWellController::CreateFullMapRoutine() {
     while (true) {
-        const GameManager* manager = GameManager::Instance();
-        const MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
+        const MapManager* map = LevelParts::Board();
         if (map == nullptr || map->IsFullGrid() || m_CurrentCreateNumber <= 0) {
             break;
         }

@@ -13,6 +13,7 @@
 #include "foundation/EventID.h"
 #include "meta/SoundManager.h"
 #include "pieces/BaseMonsterController.h"
+#include "pieces/LevelParts.h"
 
 namespace {
 constexpr std::string_view kMonsterTag = "Monster";
@@ -169,8 +170,7 @@ void Morv_Dragger::OnTouchUp() {
                 ownCell->BaseObj = nullptr;
             }
         }
-        const GameManager* manager = GameManager::Instance();
-        MapManager* map = manager != nullptr ? manager->MapManager : nullptr;
+        MapManager* map = LevelParts::Board();
         if (baseMonsterController->CurrentStat.isLevelMax) {
             if (map != nullptr) {
                 map->Explode(partner);

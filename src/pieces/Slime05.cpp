@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
+#include "pieces/LevelParts.h"
 #include "pieces/SlimePattern.h"
 #include "pieces/SpawnerManager.h"
 
@@ -36,8 +37,7 @@ void Slime05::LoadTarget() {
     if (CurrentGridController == nullptr) {
         return;
     }
-    GameManager* levelManager = GameManager::Instance();
-    ::SpawnerManager* spawner = levelManager != nullptr ? levelManager->SpawnerManager : nullptr;
+    ::SpawnerManager* spawner = LevelParts::Spawner();
     if (spawner == nullptr) {
         return;
     }
@@ -54,9 +54,7 @@ void Slime05::LoadTarget() {
 }
 
 void Slime05::Appear() {
-    const GameManager* levelManager = GameManager::Existing();
-    const ::SpawnerManager* spawner =
-        levelManager != nullptr ? levelManager->SpawnerManager : nullptr;
+    const ::SpawnerManager* spawner = LevelParts::Spawner();
     if (spawner == nullptr || spawner->SpecialSlimeEntrance == nullptr) {
         BaseMonsterController::Appear();
         return;

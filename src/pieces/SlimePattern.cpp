@@ -4,6 +4,7 @@
 #include "board/MapManager.h"
 #include "flow/GameManager.h"
 #include "flow/level/GridPosition.h"
+#include "pieces/LevelParts.h"
 
 int PatternRepetitions(int Level) {
     if (Level <= 0) {
@@ -55,8 +56,7 @@ void FixedPatternSlime::LoadObjsLv01() {
 }
 
 void FixedPatternSlime::AddGridToList(const GridPosition& Grid) {
-    GameManager* levelManager = GameManager::Instance();
-    const MapManager* map = levelManager != nullptr ? levelManager->MapManager : nullptr;
+    const MapManager* map = LevelParts::Board();
     if (map == nullptr) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "meta/PlayerData.h"
 #include "pieces/CreatorWellController.h"
+#include "pieces/LevelParts.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
 #include "ui/UIBehavior.h"
@@ -55,12 +56,10 @@ void PopupBuyMore::OnRewardEarned(bool earned) {
 }
 
 void PopupBuyMore::AddSummons() {
-    const GameManager* levelManager = GameManager::Existing();
-    if (levelManager == nullptr || levelManager->MapManager == nullptr ||
-        levelManager->MapManager->CreatorWellController == nullptr) {
+    CreatorWellController* well = LevelParts::Well();
+    if (well == nullptr) {
         engine::Log::Error("PopupBuyMore: no summoning well to add summons to");
         return;
     }
-    CreatorWellController& well = *levelManager->MapManager->CreatorWellController;
-    well.SetCurrentCreateNumber(well.GetCurrentCreateNumber() + SummonsBought);
+    well->SetCurrentCreateNumber(well->GetCurrentCreateNumber() + SummonsBought);
 }

@@ -12,6 +12,7 @@
 #include "foundation/EventID.h"
 #include "foundation/WaitForSecondCache.h"
 #include "meta/SoundManager.h"
+#include "pieces/LevelParts.h"
 #include "ui/UIComboItem.h"
 
 namespace {
@@ -45,11 +46,9 @@ void UIComboZone::SetCombo(int32_t value) {
     StartComboCounter();
     OnCheckSpawnSpecialMonster();
     // The board's meter, which is this one once the screens are wired.
-    const GameManager* levelManager = GameManager::Existing();
-    UIComboZone* shown = levelManager != nullptr && levelManager->MapManager != nullptr &&
-                                 levelManager->MapManager->UIComboZone != nullptr
-                             ? levelManager->MapManager->UIComboZone
-                             : this;
+    const MapManager* board = LevelParts::Board();
+    UIComboZone* shown =
+        board != nullptr && board->UIComboZone != nullptr ? board->UIComboZone : this;
     shown->UpdateCombo(m_Combo);
 }
 
