@@ -178,17 +178,12 @@ engine::GameObject* FindStanding(engine::World& world, const engine::Component* 
 }  // namespace
 
 void BoardCamera::Awake() {
-    EventHandler::RegisterEvent<>(EventID::m_start_game,
-                                  engine::Delegate<void()>::Bind<&BoardCamera::OnStartGame>(this));
-    m_Subscribed = true;
+    m_Events.Add<>(EventID::m_start_game,
+                   engine::Delegate<void()>::Bind<&BoardCamera::OnStartGame>(this));
 }
 
 void BoardCamera::OnDestroy() {
-    if (m_Subscribed) {
-        EventHandler::UnregisterEvent<>(
-            EventID::m_start_game, engine::Delegate<void()>::Bind<&BoardCamera::OnStartGame>(this));
-        m_Subscribed = false;
-    }
+    m_Events.RemoveAll();
 }
 
 void BoardCamera::Update() {

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
+#include "foundation/EventSubscriptions.h"
 
 namespace engine {
 class Camera;
@@ -50,7 +51,8 @@ protected:
 private:
     void OnStartGame();
 
-    bool m_Subscribed = false;
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
     // The last board framed and the screen it was framed for; zero until the first frame.
     glm::ivec2 m_FramedBoard{0, 0};
     glm::ivec2 m_FramedScreen{0, 0};

@@ -30,27 +30,17 @@ const GridConfig* CellTable() {
 }  // namespace
 
 void GridController::Awake() {
-    if (m_Subscribed) {
+    if (!m_Events.Empty()) {
         return;
     }
-    m_Subscribed = true;
-    EventHandler::RegisterEvent<::END_STATE>(
+    m_Events.Add<::END_STATE>(
         EventID::m_end_game,
         engine::Delegate<void(::END_STATE)>::Bind<&GridController::EndState>(this));
-    EventHandler::RegisterEvent<>(EventID::m_despawn,
-                                  engine::Delegate<void()>::Bind<&GridController::Dead>(this));
+    m_Events.Add<>(EventID::m_despawn, engine::Delegate<void()>::Bind<&GridController::Dead>(this));
 }
 
 void GridController::OnDestroy() {
-    if (!m_Subscribed) {
-        return;
-    }
-    m_Subscribed = false;
-    EventHandler::UnregisterEvent<::END_STATE>(
-        EventID::m_end_game,
-        engine::Delegate<void(::END_STATE)>::Bind<&GridController::EndState>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_despawn,
-                                    engine::Delegate<void()>::Bind<&GridController::Dead>(this));
+    m_Events.RemoveAll();
 }
 
 void GridController::Init(const ::GridData& gridData, const glm::vec3& newPos) {

@@ -9,6 +9,7 @@
 #include "flow/PhaseInterfaces.h"
 #include "flow/level/GridData.h"
 #include "foundation/EffectInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 #include "foundation/IDead.h"
 
 namespace engine {
@@ -96,5 +97,6 @@ protected:
 private:
     // The landing of one droplet fired by `Obj`; `droplet` is the flying effect's object.
     void OnDropletLanded(engine::GameObject& droplet, BaseMainController* Obj);
-    bool m_Subscribed = false;
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

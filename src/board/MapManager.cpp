@@ -32,34 +32,18 @@ using EndAction = engine::Delegate<void(::END_STATE)>;
 }  // namespace
 
 void MapManager::Awake() {
-    EventHandler::RegisterEvent<BaseMonsterController*>(
-        EventID::m_showCanMerge, MonsterAction::Bind<&MapManager::ShowCanMerge>(this));
-    EventHandler::RegisterEvent<BaseMonsterController*>(
-        EventID::m_show_cannnot_merge, MonsterAction::Bind<&MapManager::ShowCannotMerge>(this));
-    EventHandler::RegisterEvent<>(EventID::m_disable_show_canmerge,
-                                  PlainAction::Bind<&MapManager::DisableShowCan>(this));
-    EventHandler::RegisterEvent<::END_STATE>(EventID::m_end_game,
-                                             EndAction::Bind<&MapManager::EndState>(this));
-    EventHandler::RegisterEvent<>(EventID::m_start_game,
-                                  PlainAction::Bind<&MapManager::OnStartGame>(this));
-    m_Subscribed = true;
+    m_Events.Add<BaseMonsterController*>(EventID::m_showCanMerge,
+                                         MonsterAction::Bind<&MapManager::ShowCanMerge>(this));
+    m_Events.Add<BaseMonsterController*>(EventID::m_show_cannnot_merge,
+                                         MonsterAction::Bind<&MapManager::ShowCannotMerge>(this));
+    m_Events.Add<>(EventID::m_disable_show_canmerge,
+                   PlainAction::Bind<&MapManager::DisableShowCan>(this));
+    m_Events.Add<::END_STATE>(EventID::m_end_game, EndAction::Bind<&MapManager::EndState>(this));
+    m_Events.Add<>(EventID::m_start_game, PlainAction::Bind<&MapManager::OnStartGame>(this));
 }
 
 void MapManager::OnDestroy() {
-    if (!m_Subscribed) {
-        return;
-    }
-    m_Subscribed = false;
-    EventHandler::UnregisterEvent<BaseMonsterController*>(
-        EventID::m_showCanMerge, MonsterAction::Bind<&MapManager::ShowCanMerge>(this));
-    EventHandler::UnregisterEvent<BaseMonsterController*>(
-        EventID::m_show_cannnot_merge, MonsterAction::Bind<&MapManager::ShowCannotMerge>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_disable_show_canmerge,
-                                    PlainAction::Bind<&MapManager::DisableShowCan>(this));
-    EventHandler::UnregisterEvent<::END_STATE>(EventID::m_end_game,
-                                               EndAction::Bind<&MapManager::EndState>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_start_game,
-                                    PlainAction::Bind<&MapManager::OnStartGame>(this));
+    m_Events.RemoveAll();
 }
 
 void MapManager::LoadLevel(const LevelData& levelData) {

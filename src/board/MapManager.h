@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "flow/GameEnums.h"
 #include "flow/PhaseInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 
 namespace engine {
 class GameObject;
@@ -108,5 +109,6 @@ private:
     engine::Routine ExplodeRoutine(BaseMainController* source);
 
     std::vector<GridController*> m_OwnShowDamageObj;
-    bool m_Subscribed = false;
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

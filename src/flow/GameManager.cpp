@@ -41,17 +41,12 @@ void GameManager::Awake() {
     }
     // No state is entered yet: the machine holds none until the first change.
     m_StateMachine = std::make_unique<StateMachine<GameManager>>(*this);
-    EventHandler::RegisterEvent<>(EventID::m_despawn,
-                                  engine::Delegate<void()>::Bind<&GameManager::OnDespawn>(this));
-    m_Subscribed = true;
+    m_Events.Add<>(EventID::m_despawn,
+                   engine::Delegate<void()>::Bind<&GameManager::OnDespawn>(this));
 }
 
 void GameManager::OnDestroy() {
-    if (m_Subscribed) {
-        m_Subscribed = false;
-        EventHandler::UnregisterEvent<>(
-            EventID::m_despawn, engine::Delegate<void()>::Bind<&GameManager::OnDespawn>(this));
-    }
+    m_Events.RemoveAll();
 }
 
 void GameManager::OnDespawn() {

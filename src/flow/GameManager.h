@@ -7,6 +7,7 @@
 #include "flow/StateMachine.h"
 #include "flow/level/GridPosition.h"
 #include "flow/level/LevelConfig.h"
+#include "foundation/EventSubscriptions.h"
 #include "foundation/MonoSingleton.h"
 
 namespace engine {
@@ -114,5 +115,6 @@ private:
     ::GAME_STATE m_game_state = ::GAME_STATE::DEFAULT;
     std::unique_ptr<StateMachine<GameManager>> m_StateMachine;
     std::unique_ptr<LevelConfig> m_LoadedLevel;
-    bool m_Subscribed = false;
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

@@ -13,17 +13,14 @@ constexpr float kStepSeconds = 0.1f;
 }  // namespace
 
 void TurnCounterController::Awake() {
-    EventHandler::RegisterEvent<>(EventID::m_do_effect,
-                                  NoArgument::Bind<&TurnCounterController::OnResetTurn>(this));
-    EventHandler::RegisterEvent<>(EventID::m_start_turn,
-                                  NoArgument::Bind<&TurnCounterController::OnStartTurn>(this));
+    m_Events.Add<>(EventID::m_do_effect,
+                   NoArgument::Bind<&TurnCounterController::OnResetTurn>(this));
+    m_Events.Add<>(EventID::m_start_turn,
+                   NoArgument::Bind<&TurnCounterController::OnStartTurn>(this));
 }
 
 void TurnCounterController::OnDestroy() {
-    EventHandler::UnregisterEvent<>(EventID::m_do_effect,
-                                    NoArgument::Bind<&TurnCounterController::OnResetTurn>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_start_turn,
-                                    NoArgument::Bind<&TurnCounterController::OnStartTurn>(this));
+    m_Events.RemoveAll();
 }
 
 void TurnCounterController::OnStartTurn() {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "foundation/EventSubscriptions.h"
 
 // Ends a turn once the board has been quiet for a while: a move publishes "start_turn", every
 // monster effect of the chain it sets off publishes "do_effect", and 1.6 s after the last effect
@@ -47,4 +48,7 @@ private:
     engine::Routine CheckTurnRoutine();
 
     bool m_TurnOpen = false;
+
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

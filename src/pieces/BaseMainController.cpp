@@ -8,12 +8,11 @@
 
 void BaseMainController::Awake() {
     Init();
-    EventHandler::RegisterEvent<::END_STATE>(
+    m_Events.Add<::END_STATE>(
         EventID::m_end_game,
         engine::Delegate<void(::END_STATE)>::Bind<&BaseMainController::EndState>(this));
-    EventHandler::RegisterEvent<>(EventID::m_despawn,
-                                  engine::Delegate<void()>::Bind<&BaseMainController::Dead>(this));
-    m_Subscribed = true;
+    m_Events.Add<>(EventID::m_despawn,
+                   engine::Delegate<void()>::Bind<&BaseMainController::Dead>(this));
 }
 
 void BaseMainController::OnEnable() {
@@ -23,15 +22,7 @@ void BaseMainController::OnEnable() {
 void BaseMainController::OnDestroy() {
     // The subscriptions last as long as the copy; a copy that is destroyed (its pool torn down)
     // must not be called by a later "despawn".
-    if (!m_Subscribed) {
-        return;
-    }
-    m_Subscribed = false;
-    EventHandler::UnregisterEvent<::END_STATE>(
-        EventID::m_end_game,
-        engine::Delegate<void(::END_STATE)>::Bind<&BaseMainController::EndState>(this));
-    EventHandler::UnregisterEvent<>(
-        EventID::m_despawn, engine::Delegate<void()>::Bind<&BaseMainController::Dead>(this));
+    m_Events.RemoveAll();
 }
 
 void BaseMainController::Dead() {

@@ -4,6 +4,7 @@
 #include "flow/GameEnums.h"
 #include "flow/PhaseInterfaces.h"
 #include "foundation/EffectInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 #include "foundation/IDead.h"
 
 class GridController;
@@ -51,12 +52,12 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    // Drops the two subscriptions, so a destroyed copy is never called again.
+    // Drops every subscription of the copy (a monster's turn subscriptions too), so a destroyed
+    // copy is never called again.
     void OnDestroy() override;
 
     // GRID until the template says otherwise.
     ::MAIN_TYPE m_MAIN_TYPE = ::MAIN_TYPE::GRID;
-
-private:
-    bool m_Subscribed = false;
+    // The copy's event subscriptions, made once when it is created; a monster adds its own.
+    EventSubscriptions m_Events;
 };

@@ -43,18 +43,8 @@ void BaseMonsterController::Init() {
     if (StarMonster != nullptr) {
         StarMonster->Init(MonsterData.Level);
     }
-    EventHandler::RegisterEvent<>(EventID::m_next_turn, NextTurnHandler());
-    EventHandler::RegisterEvent<>(EventID::m_start_turn, StartTurnHandler());
-    m_TurnSubscribed = true;
-}
-
-void BaseMonsterController::OnDestroy() {
-    if (m_TurnSubscribed) {
-        m_TurnSubscribed = false;
-        EventHandler::UnregisterEvent<>(EventID::m_next_turn, NextTurnHandler());
-        EventHandler::UnregisterEvent<>(EventID::m_start_turn, StartTurnHandler());
-    }
-    BaseMainController::OnDestroy();
+    m_Events.Add<>(EventID::m_next_turn, NextTurnHandler());
+    m_Events.Add<>(EventID::m_start_turn, StartTurnHandler());
 }
 
 engine::Delegate<void()> BaseMonsterController::NextTurnHandler() {

@@ -90,9 +90,6 @@ public:
     void EndState(::END_STATE state) override;
 
 protected:
-    // Drops the "next_turn" and "start_turn" subscriptions of a destroyed copy (its pool torn
-    // down), so no later turn calls it.
-    void OnDestroy() override;
     // One droplet, from this monster, to each cell of ToDoEffect in list order.
     void FireAtToDoEffect();
     // Puts the monster at (start.x, 1.2, start.z) and flies it to its cell in 0.7 s; "Bounce" on
@@ -105,7 +102,6 @@ private:
     [[nodiscard]] engine::Delegate<void()> NextTurnHandler();
     [[nodiscard]] engine::Delegate<void()> StartTurnHandler();
 
-    bool m_TurnSubscribed = false;
     // The entrance flight, while it runs.
     engine::TweenHandle m_Entrance;
 };

@@ -10,17 +10,13 @@ using NoArgument = engine::Delegate<void()>;
 }
 
 void BinController::Awake() {
-    EventHandler::RegisterEvent<>(EventID::m_start_game,
-                                  NoArgument::Bind<&BinController::OnStartGame>(this));
-    EventHandler::RegisterEvent<>(EventID::m_delete_monster,
-                                  NoArgument::Bind<&BinController::OnDeleteMonster>(this));
+    m_Events.Add<>(EventID::m_start_game, NoArgument::Bind<&BinController::OnStartGame>(this));
+    m_Events.Add<>(EventID::m_delete_monster,
+                   NoArgument::Bind<&BinController::OnDeleteMonster>(this));
 }
 
 void BinController::OnDestroy() {
-    EventHandler::UnregisterEvent<>(EventID::m_start_game,
-                                    NoArgument::Bind<&BinController::OnStartGame>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_delete_monster,
-                                    NoArgument::Bind<&BinController::OnDeleteMonster>(this));
+    m_Events.RemoveAll();
 }
 
 void BinController::OnStartGame() {

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "flow/PhaseInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 
 class MapManager;
 
@@ -23,4 +24,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

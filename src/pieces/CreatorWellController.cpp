@@ -43,33 +43,21 @@ void PlayCompleteSound() {
 }  // namespace
 
 void CreatorWellController::Awake() {
-    EventHandler::RegisterEvent<>(EventID::m_start_turn,
-                                  NoArgument::Bind<&CreatorWellController::StartTurn>(this));
-    EventHandler::RegisterEvent<>(EventID::m_next_turn,
-                                  NoArgument::Bind<&CreatorWellController::NextTurn>(this));
-    EventHandler::RegisterEvent<>(EventID::m_start_game,
-                                  NoArgument::Bind<&CreatorWellController::OnStartGame>(this));
-    EventHandler::RegisterEvent<::END_STATE>(
-        EventID::m_end_game, EndHandler::Bind<&CreatorWellController::EndState>(this));
-    EventHandler::RegisterEvent<BaseTargetController*>(EventID::m_collect_one_target,
-                                                       TargetHandler::Bind<kOnTarget>(this));
-    EventHandler::RegisterEvent<GridController*>(EventID::m_collect_one_target_grid,
-                                                 CellHandler::Bind<kOnCell>(this));
+    m_Events.Add<>(EventID::m_start_turn,
+                   NoArgument::Bind<&CreatorWellController::StartTurn>(this));
+    m_Events.Add<>(EventID::m_next_turn, NoArgument::Bind<&CreatorWellController::NextTurn>(this));
+    m_Events.Add<>(EventID::m_start_game,
+                   NoArgument::Bind<&CreatorWellController::OnStartGame>(this));
+    m_Events.Add<::END_STATE>(EventID::m_end_game,
+                              EndHandler::Bind<&CreatorWellController::EndState>(this));
+    m_Events.Add<BaseTargetController*>(EventID::m_collect_one_target,
+                                        TargetHandler::Bind<kOnTarget>(this));
+    m_Events.Add<GridController*>(EventID::m_collect_one_target_grid,
+                                  CellHandler::Bind<kOnCell>(this));
 }
 
 void CreatorWellController::OnDestroy() {
-    EventHandler::UnregisterEvent<>(EventID::m_start_turn,
-                                    NoArgument::Bind<&CreatorWellController::StartTurn>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_next_turn,
-                                    NoArgument::Bind<&CreatorWellController::NextTurn>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_start_game,
-                                    NoArgument::Bind<&CreatorWellController::OnStartGame>(this));
-    EventHandler::UnregisterEvent<::END_STATE>(
-        EventID::m_end_game, EndHandler::Bind<&CreatorWellController::EndState>(this));
-    EventHandler::UnregisterEvent<BaseTargetController*>(EventID::m_collect_one_target,
-                                                         TargetHandler::Bind<kOnTarget>(this));
-    EventHandler::UnregisterEvent<GridController*>(EventID::m_collect_one_target_grid,
-                                                   CellHandler::Bind<kOnCell>(this));
+    m_Events.RemoveAll();
 }
 
 void CreatorWellController::SetCurrentCreateNumber(int value) {

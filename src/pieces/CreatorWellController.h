@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "flow/PhaseInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 
 namespace engine {
 class WorldText;
@@ -84,4 +85,7 @@ private:
     void SendRewardSlime(const glm::vec3& from);
 
     int m_CurrentCreateNumber = 0;
+
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

@@ -38,15 +38,13 @@ std::string SpawnerManager::GetTargetTemplateName(::TARGET_TYPE type, int level)
 }
 
 void SpawnerManager::Awake() {
-    EventHandler::RegisterEvent<::END_STATE>(
+    m_Events.Add<::END_STATE>(
         EventID::m_end_game,
         engine::Delegate<void(::END_STATE)>::Bind<&SpawnerManager::EndState>(this));
 }
 
 void SpawnerManager::OnDestroy() {
-    EventHandler::UnregisterEvent<::END_STATE>(
-        EventID::m_end_game,
-        engine::Delegate<void(::END_STATE)>::Bind<&SpawnerManager::EndState>(this));
+    m_Events.RemoveAll();
 }
 
 void SpawnerManager::InitMap(const LevelData& levelData) {

@@ -9,6 +9,7 @@
 #include "flow/GameEnums.h"
 #include "flow/PhaseInterfaces.h"
 #include "flow/level/GridPosition.h"
+#include "foundation/EventSubscriptions.h"
 #include "foundation/IDead.h"
 
 class BaseMonsterController;
@@ -74,6 +75,9 @@ private:
     // activated; null when the template or the component is missing (the error is logged).
     template <class T>
     T* PlacePiece(const std::string& templateName, const GridPosition& gridPosition);
+
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };
 
 // The summoning circle under a new monster ("SummonCircle" template): each time it is shown it

@@ -25,13 +25,12 @@ void TargetStorageZone::Awake() {
     if (UITargetWinZone != nullptr) {
         ListUITargetItem = &UITargetWinZone->ListUIWinTargetItem;
     }
-    EventHandler::RegisterEvent<BaseTargetController*>(
+    m_Events.Add<BaseTargetController*>(
         EventID::m_collect_target, TargetHandler::Bind<&TargetStorageZone::OnCollectItem>(this));
 }
 
 void TargetStorageZone::OnDestroy() {
-    EventHandler::UnregisterEvent<BaseTargetController*>(
-        EventID::m_collect_target, TargetHandler::Bind<&TargetStorageZone::OnCollectItem>(this));
+    m_Events.RemoveAll();
 }
 
 void TargetStorageZone::OnCollectItem(BaseTargetController* BaseTarget) {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "flow/GameEnums.h"
+#include "foundation/EventSubscriptions.h"
 
 class BaseTargetController;
 class UITargetWinZone;
@@ -31,4 +32,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

@@ -23,21 +23,13 @@ constexpr int32_t kLastSoundStep = 10;
 }  // namespace
 
 void UIComboZone::Awake() {
-    EventHandler::RegisterEvent<>(EventID::m_next_turn,
-                                  NoArgument::Bind<&UIComboZone::NextTurn>(this));
-    EventHandler::RegisterEvent<>(EventID::m_pre_start_game,
-                                  NoArgument::Bind<&UIComboZone::OnReset>(this));
-    EventHandler::RegisterEvent<>(EventID::m_do_effect,
-                                  NoArgument::Bind<&UIComboZone::OnCheckRaiseCombo>(this));
+    m_Events.Add<>(EventID::m_next_turn, NoArgument::Bind<&UIComboZone::NextTurn>(this));
+    m_Events.Add<>(EventID::m_pre_start_game, NoArgument::Bind<&UIComboZone::OnReset>(this));
+    m_Events.Add<>(EventID::m_do_effect, NoArgument::Bind<&UIComboZone::OnCheckRaiseCombo>(this));
 }
 
 void UIComboZone::OnDestroy() {
-    EventHandler::UnregisterEvent<>(EventID::m_next_turn,
-                                    NoArgument::Bind<&UIComboZone::NextTurn>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_pre_start_game,
-                                    NoArgument::Bind<&UIComboZone::OnReset>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_do_effect,
-                                    NoArgument::Bind<&UIComboZone::OnCheckRaiseCombo>(this));
+    m_Events.RemoveAll();
 }
 
 void UIComboZone::SetCombo(int32_t value) {

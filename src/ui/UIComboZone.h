@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "flow/PhaseInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 
 namespace engine {
 class GameObject;
@@ -71,4 +72,7 @@ private:
 
     int32_t m_Combo = 0;
     engine::RoutineHandle m_Window;
+
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

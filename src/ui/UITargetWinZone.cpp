@@ -20,27 +20,18 @@ using CellHandler = engine::Delegate<void(GridController*)>;
 }  // namespace
 
 void UITargetWinZone::Awake() {
-    EventHandler::RegisterEvent<>(EventID::m_start_game,
-                                  NoArgument::Bind<&UITargetWinZone::OnStartGame>(this));
-    EventHandler::RegisterEvent<>(EventID::m_pre_start_game,
-                                  NoArgument::Bind<&UITargetWinZone::OnPreStartGame>(this));
-    EventHandler::RegisterEvent<GridController*>(
-        EventID::m_create_new_grid, CellHandler::Bind<&UITargetWinZone::OnCreateNewGrid>(this));
-    EventHandler::RegisterEvent<BaseTargetController*>(
+    m_Events.Add<>(EventID::m_start_game, NoArgument::Bind<&UITargetWinZone::OnStartGame>(this));
+    m_Events.Add<>(EventID::m_pre_start_game,
+                   NoArgument::Bind<&UITargetWinZone::OnPreStartGame>(this));
+    m_Events.Add<GridController*>(EventID::m_create_new_grid,
+                                  CellHandler::Bind<&UITargetWinZone::OnCreateNewGrid>(this));
+    m_Events.Add<BaseTargetController*>(
         EventID::m_create_new_target,
         TargetHandler::Bind<&UITargetWinZone::OnCreateNewTarget>(this));
 }
 
 void UITargetWinZone::OnDestroy() {
-    EventHandler::UnregisterEvent<>(EventID::m_start_game,
-                                    NoArgument::Bind<&UITargetWinZone::OnStartGame>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_pre_start_game,
-                                    NoArgument::Bind<&UITargetWinZone::OnPreStartGame>(this));
-    EventHandler::UnregisterEvent<GridController*>(
-        EventID::m_create_new_grid, CellHandler::Bind<&UITargetWinZone::OnCreateNewGrid>(this));
-    EventHandler::UnregisterEvent<BaseTargetController*>(
-        EventID::m_create_new_target,
-        TargetHandler::Bind<&UITargetWinZone::OnCreateNewTarget>(this));
+    m_Events.RemoveAll();
 }
 
 void UITargetWinZone::OnPreStartGame() {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "flow/PhaseInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 
 namespace engine {
 class GameObject;
@@ -73,4 +74,7 @@ private:
 
     // A collection since the last Update asked for the win check.
     bool m_CheckWinRequested = false;
+
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

@@ -26,17 +26,13 @@ constexpr auto kOnCell =
 }  // namespace
 
 void UIWinTargetItem::Awake() {
-    EventHandler::RegisterEvent<BaseTargetController*>(EventID::m_collect_target,
-                                                       TargetHandler::Bind<kOnTarget>(this));
-    EventHandler::RegisterEvent<GridController*>(EventID::m_collect_grid,
-                                                 CellHandler::Bind<kOnCell>(this));
+    m_Events.Add<BaseTargetController*>(EventID::m_collect_target,
+                                        TargetHandler::Bind<kOnTarget>(this));
+    m_Events.Add<GridController*>(EventID::m_collect_grid, CellHandler::Bind<kOnCell>(this));
 }
 
 void UIWinTargetItem::OnDestroy() {
-    EventHandler::UnregisterEvent<BaseTargetController*>(EventID::m_collect_target,
-                                                         TargetHandler::Bind<kOnTarget>(this));
-    EventHandler::UnregisterEvent<GridController*>(EventID::m_collect_grid,
-                                                   CellHandler::Bind<kOnCell>(this));
+    m_Events.RemoveAll();
 }
 
 void UIWinTargetItem::Init(const ::CollectItem& Data) {

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "flow/level/CollectItem.h"
+#include "foundation/EventSubscriptions.h"
 
 namespace engine::ui {
 class Image;
@@ -47,4 +48,7 @@ protected:
 
 private:
     static void RequestCheckWinOnScreen();
+
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

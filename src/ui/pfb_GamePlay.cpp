@@ -24,25 +24,15 @@ void pfb_GamePlay::Awake() {
     UIBehavior::Awake();
     UIBehavior::WireButton(btnSurrender, [this] { OnClickSurrender(); });
     UIBehavior::WireButton(btnHome, [this] { OnClickHome(); });
-    EventHandler::RegisterEvent<>(EventID::m_start_turn,
-                                  NoArgument::Bind<&pfb_GamePlay::StartTurn>(this));
-    EventHandler::RegisterEvent<>(EventID::m_next_turn,
-                                  NoArgument::Bind<&pfb_GamePlay::NextTurn>(this));
-    EventHandler::RegisterEvent<>(EventID::m_start_game,
-                                  NoArgument::Bind<&pfb_GamePlay::OnStartGame>(this));
-    EventHandler::RegisterEvent<::END_STATE>(EventID::m_end_game,
-                                             EndArgument::Bind<&pfb_GamePlay::EndState>(this));
+    m_Events.Add<>(EventID::m_start_turn, NoArgument::Bind<&pfb_GamePlay::StartTurn>(this));
+    m_Events.Add<>(EventID::m_next_turn, NoArgument::Bind<&pfb_GamePlay::NextTurn>(this));
+    m_Events.Add<>(EventID::m_start_game, NoArgument::Bind<&pfb_GamePlay::OnStartGame>(this));
+    m_Events.Add<::END_STATE>(EventID::m_end_game,
+                              EndArgument::Bind<&pfb_GamePlay::EndState>(this));
 }
 
 void pfb_GamePlay::OnDestroy() {
-    EventHandler::UnregisterEvent<>(EventID::m_start_turn,
-                                    NoArgument::Bind<&pfb_GamePlay::StartTurn>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_next_turn,
-                                    NoArgument::Bind<&pfb_GamePlay::NextTurn>(this));
-    EventHandler::UnregisterEvent<>(EventID::m_start_game,
-                                    NoArgument::Bind<&pfb_GamePlay::OnStartGame>(this));
-    EventHandler::UnregisterEvent<::END_STATE>(EventID::m_end_game,
-                                               EndArgument::Bind<&pfb_GamePlay::EndState>(this));
+    m_Events.RemoveAll();
 }
 
 void pfb_GamePlay::OnClickSurrender() {

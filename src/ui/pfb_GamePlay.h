@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/PhaseInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 #include "ui/PopupAskHome.h"
 #include "ui/PopupBuyMore.h"
 #include "ui/UIBehavior.h"
@@ -67,4 +68,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };

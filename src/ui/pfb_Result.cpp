@@ -14,13 +14,11 @@ using EndArgument = engine::Delegate<void(::END_STATE)>;
 
 void pfb_Result::Awake() {
     UIBehavior::Awake();
-    EventHandler::RegisterEvent<::END_STATE>(EventID::m_end_game,
-                                             EndArgument::Bind<&pfb_Result::EndState>(this));
+    m_Events.Add<::END_STATE>(EventID::m_end_game, EndArgument::Bind<&pfb_Result::EndState>(this));
 }
 
 void pfb_Result::OnDestroy() {
-    EventHandler::UnregisterEvent<::END_STATE>(EventID::m_end_game,
-                                               EndArgument::Bind<&pfb_Result::EndState>(this));
+    m_Events.RemoveAll();
 }
 
 void pfb_Result::EndState(::END_STATE state) {

@@ -2,6 +2,7 @@
 
 #include "engine/Routine.h"
 #include "flow/PhaseInterfaces.h"
+#include "foundation/EventSubscriptions.h"
 #include "ui/PopupLose.h"
 #include "ui/PopupWin.h"
 #include "ui/UIBehavior.h"
@@ -33,4 +34,7 @@ private:
     static void ShowPopupAfterAd(engine::Component* popup);
 
     engine::RoutineHandle m_WinDelay;
+
+    // Its event subscriptions, all removed when it is destroyed.
+    EventSubscriptions m_Events;
 };
