@@ -4,22 +4,22 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "EventBusTestSupport.h"
 #include "engine/Delegate.h"
 #include "engine/Log.h"
 #include "engine/StaticTables.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "foundation/InvokableAction.h"
 
 // Counts every allocation in this test binary, so a test can check that a publication makes
-// none. Each replacement forwards to malloc / free; nothing else changes.
+// none. Each replacement forwards to malloc / free; nothing else changes. A replacement holds for
+// the whole binary, so this file is the only one of the folder's tests that may define one.
 namespace {
 std::atomic<std::size_t> g_AllocationCount{0};
 }  // namespace
@@ -64,33 +64,20 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept {
 
 namespace {
 
-using Handler = engine::Delegate<void()>;
-
-// Stand-ins for the game's argument types.
-enum class TestEndState { WIN, LOSE };
-struct TestMonster {
-    int Id = 0;
-};
-
-// Appends its name to a shared trace whenever it is called.
-struct Recorder {
-    std::string Name;
-    std::vector<std::string>* Trace = nullptr;
-
-    void OnEvent() { Trace->push_back(Name); }
-    void OnOther() { Trace->push_back(Name + ":other"); }
-    void OnState(TestEndState state) {
-        Trace->push_back(Name + (state == TestEndState::WIN ? ":win" : ":lose"));
-    }
-    void OnTarget(TestMonster* target) {
-        Trace->push_back(Name + ":" + std::to_string(target->Id));
-    }
-};
-
-struct Free {
-    static void A() {}
-    static void B() {}
-};
+using bustest::Handler;
+using bustest::kGlobal;
+using bustest::kOwnerA;
+using bustest::kOwnerB;
+using bustest::kOwnerWithoutEvents;
+using bustest::kTables;
+using bustest::ListOf;
+using bustest::Publish;
+using bustest::Recorder;
+using bustest::Subscribe;
+using bustest::Table;
+using bustest::TestEndState;
+using bustest::TestMonster;
+using bustest::Unsubscribe;
 
 struct Counter {
     int Calls = 0;
@@ -104,66 +91,6 @@ struct ArgumentSink {
     std::vector<std::tuple<Args...>> Received;
     void On(Args... args) { Received.emplace_back(args...); }
 };
-
-// A wrapper type of its own that counts live instances, to see what the pool frees.
-struct CountedAction final : InvokableActionBase {
-    static inline int s_Alive = 0;
-    CountedAction() { ++s_Alive; }
-    CountedAction(const CountedAction&) = delete;
-    CountedAction& operator=(const CountedAction&) = delete;
-    ~CountedAction() override { --s_Alive; }
-};
-
-// Which table a case runs against: the global one (no owner) or one owner's.
-struct Table {
-    const char* Label;
-    const void* Owner;
-};
-
-// Owner keys: only their addresses matter.
-const int kOwnerA = 1;
-const int kOwnerB = 2;
-const int kOwnerWithoutEvents = 3;
-constexpr Table kGlobal{"global", nullptr};
-const Table kTables[] = {kGlobal, {"per owner", &kOwnerA}};
-
-template <typename... Args>
-void Subscribe(const Table& table, std::string_view name, EventHandler::Action<Args...> action) {
-    if (table.Owner == nullptr) {
-        EventHandler::RegisterEvent(name, action);
-    } else if constexpr (sizeof...(Args) <= EventHandler::kMaxOwnerArguments) {
-        EventHandler::RegisterEvent(table.Owner, name, action);
-    } else {
-        ADD_FAILURE() << "the per-owner table takes at most six arguments";
-    }
-}
-
-template <typename... Args>
-void Unsubscribe(const Table& table, std::string_view name, EventHandler::Action<Args...> action) {
-    if (table.Owner == nullptr) {
-        EventHandler::UnregisterEvent(name, action);
-    } else if constexpr (sizeof...(Args) <= EventHandler::kMaxOwnerArguments) {
-        EventHandler::UnregisterEvent(table.Owner, name, action);
-    } else {
-        ADD_FAILURE() << "the per-owner table takes at most six arguments";
-    }
-}
-
-template <typename... Args>
-void Publish(const Table& table, std::string_view name, std::type_identity_t<Args>... args) {
-    if (table.Owner == nullptr) {
-        EventHandler::ExecuteEvent<Args...>(name, args...);
-    } else if constexpr (sizeof...(Args) <= EventHandler::kMaxOwnerArguments) {
-        EventHandler::ExecuteEvent<Args...>(table.Owner, name, args...);
-    } else {
-        ADD_FAILURE() << "the per-owner table takes at most six arguments";
-    }
-}
-
-std::shared_ptr<const EventHandler::ActionList> ListOf(const Table& table, std::string_view name) {
-    return table.Owner == nullptr ? EventHandler::GetActionList(name)
-                                  : EventHandler::GetActionList(table.Owner, name);
-}
 
 // Subscribes, publishes `values`, unsubscribes and publishes again.
 template <typename... Args>
@@ -183,17 +110,9 @@ void ExpectRoundTrip(const Table& table, Args... values) {
     EXPECT_EQ(ListOf(table, EventID::m_collect_target), nullptr);
 }
 
-}  // namespace
-
-class EventHandlerTest : public ::testing::Test {
-protected:
-    void SetUp() override { engine::ResetStaticTables(); }
-    void TearDown() override { engine::ResetStaticTables(); }
-
-    Recorder MakeRecorder(std::string name) { return Recorder{std::move(name), &m_Trace}; }
-
-    std::vector<std::string> m_Trace;
-};
+// How a publication reaches its handlers: order, arguments, changes to the list while it runs,
+// nesting, failures, and that it allocates nothing.
+class EventHandlerTest : public bustest::EventBusFixture {};
 
 TEST_F(EventHandlerTest, EveryArityDeliversItsArgumentsAndUnregisters) {
     TestMonster monster{7};
@@ -220,81 +139,6 @@ TEST_F(EventHandlerTest, HandlersRunNewestFirst) {
         Publish(table, EventID::m_next_turn);
         EXPECT_EQ(m_Trace, (std::vector<std::string>{"C", "B", "A"}));
     }
-}
-
-TEST_F(EventHandlerTest, DuplicateRunsTwiceAndOneUnregisterRemovesTheFirst) {
-    for (const Table& table : kTables) {
-        SCOPED_TRACE(table.Label);
-        m_Trace.clear();
-        Recorder twice = MakeRecorder("X"), once = MakeRecorder("Y");
-        const Handler x = Handler::Bind<&Recorder::OnEvent>(&twice);
-        Subscribe(table, EventID::m_start_game, x);
-        Subscribe(table, EventID::m_start_game, Handler::Bind<&Recorder::OnEvent>(&once));
-        Subscribe(table, EventID::m_start_game, x);
-        Publish(table, EventID::m_start_game);
-        EXPECT_EQ(m_Trace, (std::vector<std::string>{"X", "Y", "X"}));
-
-        // The oldest X goes, so the remaining X is still the newest subscription.
-        m_Trace.clear();
-        Unsubscribe(table, EventID::m_start_game, x);
-        Publish(table, EventID::m_start_game);
-        EXPECT_EQ(m_Trace, (std::vector<std::string>{"X", "Y"}));
-
-        m_Trace.clear();
-        Unsubscribe(table, EventID::m_start_game, x);
-        Publish(table, EventID::m_start_game);
-        EXPECT_EQ(m_Trace, (std::vector<std::string>{"Y"}));
-    }
-}
-
-TEST_F(EventHandlerTest, UnregisteringAnotherHandlerRemovesNothing) {
-    Recorder subscribed = MakeRecorder("S"), stranger = MakeRecorder("T");
-    const struct Case {
-        const char* Label;
-        Handler Removed;
-    } cases[] = {
-        {"same object, other method", Handler::Bind<&Recorder::OnOther>(&subscribed)},
-        {"other object, same method", Handler::Bind<&Recorder::OnEvent>(&stranger)},
-    };
-    for (const Table& table : kTables) {
-        Subscribe(table, EventID::m_next_turn, Handler::Bind<&Recorder::OnEvent>(&subscribed));
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << table.Label << ", " << c.Label);
-            Unsubscribe(table, EventID::m_next_turn, c.Removed);
-            const auto list = ListOf(table, EventID::m_next_turn);
-            ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->size(), 1u);
-        }
-    }
-}
-
-TEST_F(EventHandlerTest, NameIsRemovedWithItsLastHandler) {
-    for (const Table& table : kTables) {
-        SCOPED_TRACE(table.Label);
-        Recorder bin = MakeRecorder("bin");
-        const Handler handler = Handler::Bind<&Recorder::OnEvent>(&bin);
-        Subscribe(table, EventID::m_delete_monster, handler);
-        Subscribe(table, EventID::m_delete_monster, handler);
-        Unsubscribe(table, EventID::m_delete_monster, handler);
-        EXPECT_NE(ListOf(table, EventID::m_delete_monster), nullptr);
-        Unsubscribe(table, EventID::m_delete_monster, handler);
-        EXPECT_EQ(ListOf(table, EventID::m_delete_monster), nullptr);
-    }
-}
-
-TEST_F(EventHandlerTest, OwnerIsRemovedWithItsLastName) {
-    Recorder piece = MakeRecorder("piece");
-    const Handler handler = Handler::Bind<&Recorder::OnEvent>(&piece);
-    EventHandler::RegisterEvent(&kOwnerA, EventID::m_despawn, handler);
-    EventHandler::RegisterEvent(&kOwnerA, EventID::m_start_game, handler);
-
-    EventHandler::UnregisterEvent(&kOwnerA, EventID::m_despawn, handler);
-    EXPECT_TRUE(EventHandler::HasEventTable(&kOwnerA));
-    EXPECT_EQ(EventHandler::GetActionList(&kOwnerA, EventID::m_despawn), nullptr);
-    EXPECT_NE(EventHandler::GetActionList(&kOwnerA, EventID::m_start_game), nullptr);
-
-    EventHandler::UnregisterEvent(&kOwnerA, EventID::m_start_game, handler);
-    EXPECT_FALSE(EventHandler::HasEventTable(&kOwnerA));
 }
 
 TEST_F(EventHandlerTest, NameWithoutSubscribersDoesNothing) {
@@ -501,147 +345,6 @@ TEST_F(EventHandlerTest, EntryWithOtherArgumentsIsSkippedWithAnError) {
     EXPECT_EQ(EventHandler::GetActionList(EventID::m_end_game)->size(), 2u);
 }
 
-TEST_F(EventHandlerTest, RemovedWrapperIsReusedByTheNextRegistrationOfItsType) {
-    Recorder first = MakeRecorder("first"), second = MakeRecorder("second");
-    EventHandler::RegisterEvent(EventID::m_next_turn, Handler::Bind<&Recorder::OnEvent>(&first));
-    const InvokableActionBase* wrapper =
-        EventHandler::GetActionList(EventID::m_next_turn)->front().get();
-    EventHandler::UnregisterEvent(EventID::m_next_turn, Handler::Bind<&Recorder::OnEvent>(&first));
-
-    // A wrapper of another type does not take it from the pool...
-    using StateHandler = engine::Delegate<void(TestEndState)>;
-    EventHandler::RegisterEvent(EventID::m_end_game,
-                                StateHandler::Bind<&Recorder::OnState>(&first));
-    EXPECT_NE(EventHandler::GetActionList(EventID::m_end_game)->front().get(), wrapper);
-
-    // ...the next one of the same type does, and now calls the new handler.
-    EventHandler::RegisterEvent(EventID::m_start_turn, Handler::Bind<&Recorder::OnEvent>(&second));
-    EXPECT_EQ(EventHandler::GetActionList(EventID::m_start_turn)->front().get(), wrapper);
-    EventHandler::ExecuteEvent(EventID::m_start_turn);
-    EXPECT_EQ(m_Trace, (std::vector<std::string>{"second"}));
-}
-
-TEST_F(EventHandlerTest, PoolHandsBackTheLastReturnedWrapperFirst) {
-    using Wrapper = InvokableAction<int>;
-    auto first = EventHandler::GetInvokable<Wrapper>();
-    auto second = EventHandler::GetInvokable<Wrapper>();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    Wrapper* firstAddress = first.get();
-    Wrapper* secondAddress = second.get();
-    EventHandler::ReturnInvokable(std::move(first));
-    EventHandler::ReturnInvokable(std::move(second));
-
-    // Another wrapper type has a stack of its own.
-    auto other = EventHandler::GetInvokable<InvokableAction<TestEndState>>();
-    EXPECT_NE(static_cast<void*>(other.get()), static_cast<void*>(firstAddress));
-    EXPECT_NE(static_cast<void*>(other.get()), static_cast<void*>(secondAddress));
-
-    auto again = EventHandler::GetInvokable<Wrapper>();
-    auto andAgain = EventHandler::GetInvokable<Wrapper>();
-    auto fresh = EventHandler::GetInvokable<Wrapper>();
-    EXPECT_EQ(again.get(), secondAddress);
-    EXPECT_EQ(andAgain.get(), firstAddress);
-    EXPECT_NE(fresh, nullptr);
-    EXPECT_NE(fresh.get(), firstAddress);
-    EXPECT_NE(fresh.get(), secondAddress);
-}
-
-TEST_F(EventHandlerTest, PrebuiltWrapperIsAppendedWithoutTakingFromThePool) {
-    for (const Table& table : kTables) {
-        SCOPED_TRACE(table.Label);
-        m_Trace.clear();
-        auto pooled = EventHandler::GetInvokable<InvokableAction<>>();
-        InvokableAction<>* pooledAddress = pooled.get();
-        EventHandler::ReturnInvokable(std::move(pooled));
-
-        Recorder made = MakeRecorder("made");
-        auto wrapper = std::make_unique<InvokableAction<>>();
-        wrapper->Initialize(Handler::Bind<&Recorder::OnEvent>(&made));
-        const InvokableActionBase* wrapperAddress = wrapper.get();
-        if (table.Owner == nullptr) {
-            EventHandler::RegisterEvent(EventID::m_do_effect, std::move(wrapper));
-        } else {
-            EventHandler::RegisterEvent(table.Owner, EventID::m_do_effect, std::move(wrapper));
-        }
-        EXPECT_EQ(ListOf(table, EventID::m_do_effect)->front().get(), wrapperAddress);
-        Publish(table, EventID::m_do_effect);
-        EXPECT_EQ(m_Trace, (std::vector<std::string>{"made"}));
-
-        // Removing it by handler works as for any other subscription.
-        Unsubscribe(table, EventID::m_do_effect, Handler::Bind<&Recorder::OnEvent>(&made));
-        EXPECT_EQ(ListOf(table, EventID::m_do_effect), nullptr);
-        auto next = EventHandler::GetInvokable<InvokableAction<>>();
-        EXPECT_EQ(next.get(), wrapperAddress);
-        auto afterIt = EventHandler::GetInvokable<InvokableAction<>>();
-        EXPECT_EQ(afterIt.get(), pooledAddress);
-    }
-}
-
-TEST_F(EventHandlerTest, MissingHandlerIsRefusedAndUninitializedWrapperIsHarmless) {
-    engine::LogCapture capture;
-    EventHandler::RegisterEvent(EventID::m_start_game, Handler{});
-    EventHandler::RegisterEvent(&kOwnerA, EventID::m_start_game, Handler{});
-    EventHandler::RegisterEvent(EventID::m_start_game, std::unique_ptr<InvokableActionBase>{});
-    EXPECT_EQ(capture.Count(engine::LogLevel::ERROR,
-                            "EventHandler: empty handler for \"start_game\" not registered"),
-              3);
-    EXPECT_EQ(EventHandler::GetActionList(EventID::m_start_game), nullptr);
-    EXPECT_FALSE(EventHandler::HasEventTable(&kOwnerA));
-
-    // A wrapper that was never given a handler is kept but calls nothing.
-    EventHandler::RegisterEvent(EventID::m_start_game, std::make_unique<InvokableAction<>>());
-    EventHandler::ExecuteEvent(EventID::m_start_game);
-    EXPECT_EQ(EventHandler::GetActionList(EventID::m_start_game)->size(), 1u);
-}
-
-TEST_F(EventHandlerTest, RemovalCheckKeepsNamesWhoseListIsNotEmpty) {
-    Recorder subscriber = MakeRecorder("S");
-    EventHandler::RegisterEvent(EventID::m_next_turn,
-                                Handler::Bind<&Recorder::OnEvent>(&subscriber));
-    EventHandler::RegisterEvent(&kOwnerA, EventID::m_next_turn,
-                                Handler::Bind<&Recorder::OnEvent>(&subscriber));
-    const EventHandler::ActionList strayEmptyList;
-    const struct Case {
-        const char* Label;
-        const EventHandler::ActionList* List;
-    } cases[] = {
-        {"its own list, not empty", EventHandler::GetActionList(EventID::m_next_turn).get()},
-        {"an empty list it does not hold", &strayEmptyList},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Label);
-        EventHandler::CheckForEventRemoval(EventID::m_next_turn, *c.List);
-        EventHandler::CheckForEventRemoval(&kOwnerA, EventID::m_next_turn, *c.List);
-        EXPECT_NE(EventHandler::GetActionList(EventID::m_next_turn), nullptr);
-        EXPECT_NE(EventHandler::GetActionList(&kOwnerA, EventID::m_next_turn), nullptr);
-    }
-}
-
-TEST_F(EventHandlerTest, StaticResetEmptiesTablesAndPool) {
-    Recorder subscriber = MakeRecorder("S");
-    EventHandler::RegisterEvent(EventID::m_next_turn,
-                                Handler::Bind<&Recorder::OnEvent>(&subscriber));
-    EventHandler::RegisterEvent(&kOwnerA, EventID::m_next_turn,
-                                Handler::Bind<&Recorder::OnEvent>(&subscriber));
-    EventHandler::ReturnInvokable(std::make_unique<CountedAction>());
-    ASSERT_EQ(CountedAction::s_Alive, 1);
-
-    engine::ResetStaticTables();
-    EXPECT_EQ(CountedAction::s_Alive, 0);
-    EXPECT_EQ(EventHandler::GetActionList(EventID::m_next_turn), nullptr);
-    EXPECT_FALSE(EventHandler::HasEventTable(&kOwnerA));
-    EventHandler::ExecuteEvent(EventID::m_next_turn);
-    EventHandler::ExecuteEvent(&kOwnerA, EventID::m_next_turn);
-    EXPECT_TRUE(m_Trace.empty());
-
-    // The bus works as new afterwards.
-    EventHandler::RegisterEvent(EventID::m_next_turn,
-                                Handler::Bind<&Recorder::OnEvent>(&subscriber));
-    EventHandler::ExecuteEvent(EventID::m_next_turn);
-    EXPECT_EQ(m_Trace, (std::vector<std::string>{"S"}));
-}
-
 // A world torn down from inside a handler: the running publication keeps its own list.
 TEST_F(EventHandlerTest, ResetDuringPublicationFinishesOnTheOldList) {
     Recorder older = MakeRecorder("older");
@@ -683,117 +386,6 @@ TEST_F(EventHandlerTest, PublicationAllocatesNothing) {
         EXPECT_EQ(counter.Calls, 12);
     }
 }
-
-TEST_F(EventHandlerTest, DelegatesCompareByTargetAndMethod) {
-    struct Base {
-        int Hits = 0;
-        void Hit() { ++Hits; }
-    };
-    struct Padding {
-        int Unused = 0;
-    };
-    struct Derived : Padding, Base {};
-    Recorder one = MakeRecorder("one"), two = MakeRecorder("two");
-    Derived derived;
-    auto functor = [] {};
-    auto functorCopy = functor;
-
-    const struct Case {
-        const char* Label;
-        Handler Left;
-        Handler Right;
-        bool Equal;
-    } cases[] = {
-        {"same object, same method", Handler::Bind<&Recorder::OnEvent>(&one),
-         Handler::Bind<&Recorder::OnEvent>(&one), true},
-        {"same object, other method", Handler::Bind<&Recorder::OnEvent>(&one),
-         Handler::Bind<&Recorder::OnOther>(&one), false},
-        {"other object, same method", Handler::Bind<&Recorder::OnEvent>(&one),
-         Handler::Bind<&Recorder::OnEvent>(&two), false},
-        {"bound through derived and base pointers", Handler::Bind<&Base::Hit>(&derived),
-         Handler::Bind<&Base::Hit>(static_cast<Base*>(&derived)), true},
-        {"same free function", Handler::Bind<&Free::A>(), Handler::Bind<&Free::A>(), true},
-        {"other free function", Handler::Bind<&Free::A>(), Handler::Bind<&Free::B>(), false},
-        {"same functor object", Handler::FromFunctor(&functor), Handler::FromFunctor(&functor),
-         true},
-        {"copy of a functor", Handler::FromFunctor(&functor), Handler::FromFunctor(&functorCopy),
-         false},
-        {"both empty", Handler{}, Handler{}, true},
-        {"empty and bound", Handler{}, Handler::Bind<&Free::A>(), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Label);
-        EXPECT_EQ(c.Left == c.Right, c.Equal);
-        EXPECT_EQ(c.Left != c.Right, !c.Equal);
-    }
-
-    // A delegate bound through a derived pointer calls the base method on the right object.
-    Handler::Bind<&Base::Hit> (&derived)();
-    EXPECT_EQ(derived.Hits, 1);
-    EXPECT_FALSE(static_cast<bool>(Handler{}));
-    EXPECT_TRUE(static_cast<bool>(Handler::FromFunctor(&functor)));
-}
-
-TEST_F(EventHandlerTest, DelegateCallsItsTarget) {
-    struct Target {
-        int Sum = 0;
-        void Add(int value) { Sum += value; }
-        void Read(int value) const { *Seen = value; }
-        int* Seen = nullptr;
-    };
-    using IntHandler = engine::Delegate<void(int)>;
-    int seen = 0;
-    Target target{0, &seen};
-    const Target& readOnly = target;
-    int calls = 0;
-    auto functor = [&calls](int value) { calls += value; };
-
-    IntHandler::Bind<&Target::Add> (&target)(4);
-    IntHandler::Bind<&Target::Read> (&readOnly)(9);
-    IntHandler::FromFunctor (&functor)(2);
-    EXPECT_EQ(target.Sum, 4);
-    EXPECT_EQ(seen, 9);
-    EXPECT_EQ(calls, 2);
-}
-
-TEST(EventIDTest, FieldsHoldTheGameEventNames) {
-    const struct Case {
-        std::string_view Field;
-        std::string_view Name;
-    } cases[] = {
-        {EventID::none, "none"},
-        {EventID::m_change_sound_state, "change_sound_state"},
-        {EventID::m_showCanMerge, "showCanMerge"},
-        {EventID::m_next_turn, "next_turn"},
-        {EventID::m_do_effect, "do_effect"},
-        {EventID::m_start_turn, "start_turn"},
-        {EventID::m_start_game, "start_game"},
-        {EventID::m_pre_start_game, "pre_start_game"},
-        {EventID::m_end_game, "end_game"},
-        {EventID::m_collect_target, "collect_target"},
-        {EventID::m_collect_grid, "collect_grid"},
-        {EventID::m_show_can_merge, "show_can_merge"},
-        {EventID::m_show_cannnot_merge, "show_cannnot_merge"},
-        {EventID::m_disable_show_canmerge, "disable_show_canmerge"},
-        {EventID::m_collect_one_target, "complete_one_target"},
-        {EventID::m_collect_one_target_grid, "complete_one_target_grid"},
-        {EventID::m_delete_monster, "delete_monster"},
-        {EventID::m_despawn, "despawn"},
-        {EventID::m_rebuild_layout, "rebuild_layout"},
-        {EventID::m_create_new_target, "create_new_target"},
-        {EventID::m_create_new_grid, "create_new_grid"},
-    };
-    const auto all = EventID::All();
-    ASSERT_EQ(all.size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].Name);
-        EXPECT_EQ(cases[i].Field, cases[i].Name);
-        EXPECT_EQ(all[i], cases[i].Name);
-    }
-    EXPECT_EQ(std::set<std::string_view>(all.begin(), all.end()).size(), all.size());
-}
-
-namespace {
 
 TEST(AllocationCounterTest, NonThrowingAllocationsPairWithTheirRelease) {
     // std::stable_sort takes a non-throwing buffer; a mismatched pair aborts the sanitizer build.
