@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/VFXMove.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
 #include "engine/GroundQuad.h"
@@ -16,7 +17,6 @@
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "pieces/BaseMainController.h"
-#include "ui/VFXMove.h"
 
 namespace {
 // The cell type table of the running game; null when it is missing.

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "board/DropletsVFXMove.h"
 #include "board/GridColliderCheck.h"
 #include "board/GridController.h"
 #include "board/MapManager.h"
@@ -18,7 +19,6 @@
 #include "flow/Constant.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
-#include "ui/DropletsVFXMove.h"
 #include "ui/VFXMagicAura.h"
 
 namespace {

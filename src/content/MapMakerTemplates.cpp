@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "flow/AssetsManager.h"
 #include "flow/Facade.h"
-#include "ui/AssetsManager.h"
 
 using UiKit::Backdrop;
 using UiKit::Label;

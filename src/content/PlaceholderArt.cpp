@@ -8,8 +8,8 @@
 #include "engine/AtlasBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "flow/AssetsManager.h"
 #include "foundation/EnumUtil.h"
-#include "ui/AssetsManager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "foundation/EnumUtil.h"
-#include "meta/SoundManager.h"
+#include "services/SoundManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "meta/SoundType.h"
+#include "services/SoundType.h"
 
 namespace engine {
 class AudioClip;

@@ -3,9 +3,9 @@
 #include "engine/IHaptics.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "flow/AssetsManager.h"
+#include "flow/PlayerData.h"
 #include "foundation/Utils.h"
-#include "meta/PlayerData.h"
-#include "ui/AssetsManager.h"
 
 void Facade::Awake() {
     GetWorld().GetTime().TargetFrameRate = TargetFrameRate;

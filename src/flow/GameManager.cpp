@@ -15,12 +15,12 @@
 #include "flow/Facade.h"
 #include "flow/GameManagerStates.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/PlayerData.h"
 #include "flow/TurnCounterController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "foundation/LevelScope.h"
 #include "foundation/Utils.h"
-#include "meta/PlayerData.h"
 #include "pieces/SpawnerManager.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "engine/Log.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
+#include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/PlayerData.h"
 
 void ResultManager::SetWin() {
     Facade* root = Facade::Existing();

@@ -7,9 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
-#include "meta/PlayerData.h"
-#include "meta/SoundManager.h"
+#include "flow/PlayerData.h"
 #include "meta/pfb_Home.h"
+#include "services/SoundManager.h"
 #include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 

@@ -9,13 +9,13 @@
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/SoundManager.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/LevelParts.h"
 #include "pieces/MonsterAnimator.h"
 #include "pieces/Morv_Dragger.h"
 #include "pieces/SpawnerManager.h"
 #include "pieces/StarMonster.h"
+#include "services/SoundManager.h"
 
 namespace {
 

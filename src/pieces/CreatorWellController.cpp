@@ -15,9 +15,9 @@
 #include "foundation/EventID.h"
 #include "foundation/LevelScope.h"
 #include "foundation/WaitForSecondCache.h"
-#include "meta/SoundManager.h"
 #include "pieces/BaseTargetController.h"
 #include "pieces/LevelParts.h"
+#include "services/SoundManager.h"
 
 namespace {
 using TargetHandler = engine::Delegate<void(BaseTargetController*)>;

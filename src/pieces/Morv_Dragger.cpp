@@ -11,9 +11,9 @@
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/SoundManager.h"
 #include "pieces/BaseMonsterController.h"
 #include "pieces/LevelParts.h"
+#include "services/SoundManager.h"
 
 namespace {
 constexpr std::string_view kMonsterTag = "Monster";

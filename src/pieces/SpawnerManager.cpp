@@ -14,9 +14,9 @@
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/SoundManager.h"
 #include "pieces/BaseMonsterController.h"
 #include "pieces/BaseTargetController.h"
+#include "services/SoundManager.h"
 
 namespace {
 // Distance reported for a missing target; nothing at or beyond it is ever the nearest.

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
-#include "meta/PlayerData.h"
+#include "flow/PlayerData.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/LevelParts.h"
 #include "services/ads/AdManager.h"

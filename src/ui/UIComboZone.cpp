@@ -11,8 +11,8 @@
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "foundation/WaitForSecondCache.h"
-#include "meta/SoundManager.h"
 #include "pieces/LevelParts.h"
+#include "services/SoundManager.h"
 #include "ui/UIComboItem.h"
 
 namespace {

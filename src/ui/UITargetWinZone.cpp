@@ -9,8 +9,8 @@
 #include "flow/ResultManager.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/SoundManager.h"
 #include "pieces/BaseTargetController.h"
+#include "services/SoundManager.h"
 #include "ui/UIWinTargetItem.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
+#include "flow/PlayerData.h"
 #include "flow/ResultManager.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/PlayerData.h"
 #include "meta/pfb_Home.h"
 #include "ui/UIManager.h"
 

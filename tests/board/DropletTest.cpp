@@ -1,9 +1,9 @@
 #include <glm/vec3.hpp>
 
 #include "BoardFixture.h"
+#include "board/DropletsVFXMove.h"
 #include "pieces/BaseTargetController.h"
 #include "pieces/SpawnerManager.h"
-#include "ui/DropletsVFXMove.h"
 #include "ui/VFXMagicAura.h"
 
 namespace {

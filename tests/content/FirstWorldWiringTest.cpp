@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
-#include "meta/PlayerData.h"
+#include "flow/PlayerData.h"
 #include "meta/pfb_Home.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/SpawnerManager.h"

@@ -2,7 +2,7 @@
 
 #include "flow/ConfigController.h"
 #include "flow/Facade.h"
-#include "meta/PlayerData.h"
+#include "flow/PlayerData.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "engine/IHaptics.h"
 #include "flow/Facade.h"
+#include "flow/PlayerData.h"
 #include "foundation/CreateController.h"
 #include "foundation/ObjectPooling.h"
-#include "meta/PlayerData.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "flow/GameManager.h"
 #include "flow/GameManagerStates.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/PlayerData.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/PlayerData.h"
 #include "flow/level/LevelConfig.h"
-#include "meta/PlayerData.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/IHaptics.h"
 #include "meta/HomeScreen.h"
 #include "meta/PopupSettings.h"
-#include "meta/SoundManager.h"
+#include "services/SoundManager.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "flow/Facade.h"
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
-#include "meta/PlayerData.h"
+#include "flow/PlayerData.h"
 #include "meta/pfb_Home.h"
 #include "pieces/CreatorWellController.h"
 #include "services/ads/AdManager.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
-#include "meta/PlayerData.h"
+#include "flow/PlayerData.h"
 #include "meta/pfb_Home.h"
 #include "meta/pfb_TutorialPanel.h"
 #include "support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "ui/VFXMove.h"
+#include "board/VFXMove.h"
 
 #include <utility>
 

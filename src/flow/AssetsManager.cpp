@@ -1,4 +1,4 @@
-#include "ui/AssetsManager.h"
+#include "flow/AssetsManager.h"
 
 #include "engine/Atlas.h"
 

@@ -1,4 +1,4 @@
-#include "ui/DropletsVFXMove.h"
+#include "board/DropletsVFXMove.h"
 
 #include <algorithm>
 #include <functional>

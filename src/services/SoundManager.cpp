@@ -1,13 +1,13 @@
-#include "meta/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include <string>
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "flow/Facade.h"
+#include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/PlayerData.h"
 
 void SoundManager::Start() {
     const ::PlayerData* profile = Facade::CurrentPlayerData();

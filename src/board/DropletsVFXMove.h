@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "board/VFXMove.h"
 #include "engine/Routine.h"
-#include "ui/VFXMove.h"
 
 // The droplet a slime's skill sends to a cell: an arc from startPos to endPos. The flight advances
 // once per frame after drawing; progress grows by frame time x Speed and the flight ends once it

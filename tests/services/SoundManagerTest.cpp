@@ -14,11 +14,11 @@
 #include "engine/Delegate.h"
 #include "engine/RecordingAudio.h"
 #include "flow/Facade.h"
+#include "flow/PlayerData.h"
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/PlayerData.h"
-#include "meta/SoundManager.h"
+#include "services/SoundManager.h"
 #include "support/TestWorld.h"
 
 namespace {

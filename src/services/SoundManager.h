@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/MonoSingleton.h"
-#include "meta/SoundAudioClip.h"
-#include "meta/SoundType.h"
+#include "services/SoundAudioClip.h"
+#include "services/SoundType.h"
 
 namespace engine {
 class AudioClip;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "flow/Facade.h"
+#include "flow/PlayerData.h"
 #include "foundation/SysTime.h"
 #include "meta/HomeScreen.h"
-#include "meta/PlayerData.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Object.h"
-#include "meta/SoundType.h"
+#include "services/SoundType.h"
 
 // One row of the sound table: the clip played for a sound type. The clip is owned by whoever
 // authored the table; the row reads as having no clip once it is destroyed.

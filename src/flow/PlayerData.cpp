@@ -1,4 +1,4 @@
-#include "meta/PlayerData.h"
+#include "flow/PlayerData.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
+#include "flow/AssetsManager.h"
 #include "support/TestWorld.h"
-#include "ui/AssetsManager.h"
 
 namespace {
 
