@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test bench asan build-release build-debug build-asan format clean
+.PHONY: deps run test bench asan release-test layers build-release build-debug build-asan format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,16 @@ test: build-debug
 
 asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j $(JOBS)
+
+# The release build with every warning an error, and its tests (CI runs it).
+release-test: deps
+	@cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	ctest --test-dir build/release -j $(JOBS) --output-on-failure
+
+# Every #include keeps to the layers of scripts/layers.conf.
+layers:
+	@bash scripts/check-layers.sh
 
 bench: build-release
 	./build/release/bench/slimewell_bench

@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/Constant.h"
+#include "meta/KeyboardShortcuts.h"
 #include "meta/PopupSettings.h"
 #include "meta/pfb_Home.h"
-#include "ui/KeyboardShortcuts.h"
 
 void ScreenParts::BuildHome(engine::GameObject& root) {
     UiKit::MakeScreen(root, HomeOrder);

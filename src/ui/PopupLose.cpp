@@ -12,7 +12,6 @@
 #include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/pfb_Home.h"
 #include "services/SoundManager.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
@@ -111,6 +110,6 @@ void PopupLose::OnPlayAgain() {
 void PopupLose::OnHome() {
     EventHandler::ExecuteEvent(EventID::m_despawn);
     if (const UIManager* screens = UIManager::Existing()) {
-        screens->SwitchScreen(screens->pfb_Result, screens->pfb_Home);
+        screens->SwitchScreen(screens->pfb_Result, screens->HomeScreen());
     }
 }

@@ -9,7 +9,6 @@
 #include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/pfb_Home.h"
 #include "services/SoundManager.h"
 #include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
@@ -80,7 +79,7 @@ void PopupWin::OnNextLevel() {
 void PopupWin::OnClickHome() {
     EventHandler::ExecuteEvent(EventID::m_despawn);
     if (const UIManager* screens = UIManager::Existing()) {
-        screens->SwitchScreen(screens->pfb_Result, screens->pfb_Home);
+        screens->SwitchScreen(screens->pfb_Result, screens->HomeScreen());
     }
     EarnGoldReward();
 }

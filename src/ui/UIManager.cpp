@@ -8,6 +8,7 @@
 void UIManager::Initialize() {
     pfb_GamePlay = InstantiateAndSetExistUIByName<::pfb_GamePlay>("pfb_GamePlay");
     pfb_Home = InstantiateAndSetExistUIByName<::pfb_Home>("pfb_Home");
+    m_HomeScreen = pfb_Home;
     pfb_Result = InstantiateAndSetExistUIByName<::pfb_Result>("pfb_Result");
     pfb_TutorialPanel = InstantiateAndSetExistUIByName<::pfb_TutorialPanel>("pfb_TutorialPanel");
     if (pfb_GamePlay == nullptr || pfb_Home == nullptr || pfb_Result == nullptr ||

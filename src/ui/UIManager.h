@@ -21,6 +21,8 @@ class UIManager : public MonoSingleton<UIManager> {
 public:
     ::pfb_GamePlay* pfb_GamePlay = nullptr;
     ::pfb_Home* pfb_Home = nullptr;
+    // The home screen as a screen, for the screens that go home (they need nothing more of it).
+    [[nodiscard]] UIBehavior* HomeScreen() const { return m_HomeScreen; }
     ::pfb_Result* pfb_Result = nullptr;
     ::pfb_TutorialPanel* pfb_TutorialPanel = nullptr;
     // Every screen created, in creation order; only ever appended to.
@@ -55,4 +57,7 @@ public:
 
     // Hides every screen, in list order, through each screen's own ActiveNormalPopup.
     void DeactivateAllPopup();
+
+private:
+    UIBehavior* m_HomeScreen = nullptr;
 };

@@ -12,7 +12,6 @@
 #include "flow/ResultManager.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-#include "meta/pfb_Home.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -56,8 +55,8 @@ void pfb_GamePlay::OnClickHome() {
     OnSurrender();
     EventHandler::ExecuteEvent(EventID::m_despawn);
     if (const UIManager* screens = UIManager::Existing();
-        screens != nullptr && screens->pfb_Home != nullptr) {
-        screens->pfb_Home->ActivePopup(true);
+        screens != nullptr && screens->HomeScreen() != nullptr) {
+        screens->HomeScreen()->ActivePopup(true);
     }
 }
 

@@ -24,6 +24,10 @@ namespace {
 std::atomic<std::size_t> g_AllocationCount{0};
 }  // namespace
 
+// Optimising, GCC 12 inlines these deletes where a replaced operator new allocated and reports the
+// free as a mismatch; here every new is malloc and every delete free, so it is not one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
@@ -61,6 +65,7 @@ void operator delete(void* memory, const std::nothrow_t&) noexcept {
 void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -94,10 +94,15 @@ std::vector<uint8_t> PersistFileFormat::Encode(std::string_view tag, const nlohm
     const std::vector<uint8_t> payload = nlohmann::json::to_cbor(value);
     std::vector<uint8_t> file;
     file.reserve(FIXED_HEAD + tag.size() + LENGTH_BYTES + payload.size());
-    file.insert(file.end(), MAGIC.begin(), MAGIC.end());
+    // Byte by byte: GCC 12 at -O2 takes a range insert into the fresh vector for an overflow.
+    for (const uint8_t byte : MAGIC) {
+        file.push_back(byte);
+    }
     file.push_back(Version);
     file.push_back(static_cast<uint8_t>(tag.size()));
-    file.insert(file.end(), tag.begin(), tag.end());
+    for (const char c : tag) {
+        file.push_back(static_cast<uint8_t>(c));
+    }
     PutLength(file, static_cast<uint32_t>(payload.size()));
     file.insert(file.end(), payload.begin(), payload.end());
     return file;

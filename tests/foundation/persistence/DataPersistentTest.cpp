@@ -43,7 +43,9 @@ std::vector<uint8_t> PersistFileFormatFile(const std::string& tag,
                                            const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> file = {
         'S', 'W', 'P', 'D', PersistFileFormat::Version, static_cast<uint8_t>(tag.size())};
-    file.insert(file.end(), tag.begin(), tag.end());
+    for (const char c : tag) {  // not a range insert: GCC 12 at -O2 warns about one here
+        file.push_back(static_cast<uint8_t>(c));
+    }
     const auto size = static_cast<uint32_t>(payload.size());
     for (int shift = 0; shift < 32; shift += 8) {
         file.push_back(static_cast<uint8_t>(size >> shift));

@@ -1,4 +1,4 @@
-#include "ui/KeyboardShortcuts.h"
+#include "meta/KeyboardShortcuts.h"
 
 #include <string_view>
 #include <vector>
