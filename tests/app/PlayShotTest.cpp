@@ -31,10 +31,7 @@ TEST(PlayShotTest, TouchingTheWellFillsTheDrawnBoardWithSlimes) {
     };
     TestWorld world(options);
     world.Frame();
-    UIManager& screens = *UIManager::Existing();
-    world.LevelManager()->SetGAME_STATE(GAME_STATE::START);
-    screens.pfb_Home->ActiveNormalPopup(false);
-    screens.pfb_GamePlay->ActiveNormalPopup(true);
+    world.StartLevel();
     world.Advance(0.5f);
 
     MapManager& board = *world.LevelManager()->MapManager;

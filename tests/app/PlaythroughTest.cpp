@@ -27,10 +27,7 @@ class Player {
 public:
     explicit Player(int level) {
         m_World.Frame();
-        Manager().LevelOverride = level;
-        Manager().SetGAME_STATE(GAME_STATE::START);
-        UIManager::Existing()->pfb_Home->ActiveNormalPopup(false);
-        UIManager::Existing()->pfb_GamePlay->ActiveNormalPopup(true);
+        m_World.StartLevel(level);
         m_World.Advance(0.5f);
     }
 

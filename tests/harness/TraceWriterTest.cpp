@@ -428,9 +428,7 @@ std::string RecordRun(const std::filesystem::path& path) {
     TestWorld world(options);
     world.Frame();
     GameManager& manager = *world.LevelManager();
-    manager.SetGAME_STATE(::GAME_STATE::START);
-    UIManager::Existing()->pfb_Home->ActiveNormalPopup(false);
-    UIManager::Existing()->pfb_GamePlay->ActiveNormalPopup(true);
+    world.StartLevel();
     world.Advance(0.5f);
     EXPECT_TRUE(manager.TryCreateANewMonster(::MONSTER_TYPE::SLIME, GridPosition(3, 1), 1));
     EXPECT_TRUE(manager.TryCreateANewMonster(::MONSTER_TYPE::SLIME, GridPosition(5, 1), 1));

@@ -62,10 +62,7 @@ protected:
     }
 
     void StartLevel() {
-        Manager().SetGAME_STATE(::GAME_STATE::START);
-        UIManager& screens = *UIManager::Existing();
-        screens.pfb_Home->ActiveNormalPopup(false);
-        screens.pfb_GamePlay->ActiveNormalPopup(true);
+        m_World.StartLevel();
         m_World.Frame();
     }
 
@@ -83,13 +80,9 @@ protected:
     [[nodiscard]] bool BoardBlocked() { return Manager().BlockRaycaster->ActiveSelf(); }
     [[nodiscard]] int StoredDoTut01() { return m_World.Preferences().GetInt("DoTut01", -100); }
 
-    [[nodiscard]] GridController& Cell(int x, int z) {
-        GridController* cell = Map().GetGridById(x, z);
-        EXPECT_NE(cell, nullptr) << "no cell at (" << x << ", " << z << ")";
-        return *cell;
-    }
+    [[nodiscard]] GridController& Cell(int x, int z) { return *m_World.Cell(x, z); }
     [[nodiscard]] static BaseMonsterController* MonsterOn(const GridController& cell) {
-        return cell.isEmpty ? nullptr : dynamic_cast<BaseMonsterController*>(cell.BaseObj);
+        return TestWorld::MonsterOn(cell);
     }
 
     [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& worldPoint) {

@@ -57,10 +57,7 @@ class DraggerInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_World.Frame();
-        Manager().SetGAME_STATE(::GAME_STATE::START);
-        UIManager& screens = *UIManager::Existing();
-        screens.pfb_Home->ActiveNormalPopup(false);
-        screens.pfb_GamePlay->ActiveNormalPopup(true);
+        m_World.StartLevel();
         m_World.Frame();
         ASSERT_NE(Manager().CurrentLevelData, nullptr);
         ASSERT_EQ(Manager().CurrentLevelData->Level, 1);
@@ -70,14 +67,10 @@ protected:
     [[nodiscard]] MapManager& Map() { return *Manager().MapManager; }
     [[nodiscard]] engine::World& World() { return m_World.World(); }
 
-    [[nodiscard]] GridController& Cell(int x, int z) {
-        GridController* cell = Map().GetGridById(x, z);
-        EXPECT_NE(cell, nullptr) << "no cell at (" << x << ", " << z << ")";
-        return *cell;
-    }
+    [[nodiscard]] GridController& Cell(int x, int z) { return *m_World.Cell(x, z); }
 
     [[nodiscard]] static BaseMonsterController* MonsterOn(const GridController& cell) {
-        return cell.isEmpty ? nullptr : dynamic_cast<BaseMonsterController*>(cell.BaseObj);
+        return TestWorld::MonsterOn(cell);
     }
 
     [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& worldPoint) {

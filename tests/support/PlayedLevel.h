@@ -186,10 +186,7 @@ public:
 
     // Starts stored level `number` the way the home screen's start does.
     void Start(int number) {
-        Manager().LevelOverride = number;
-        Manager().SetGAME_STATE(::GAME_STATE::START);
-        UIManager::Existing()->pfb_Home->ActiveNormalPopup(false);
-        UIManager::Existing()->pfb_GamePlay->ActiveNormalPopup(true);
+        m_World->StartLevel(number);
         m_World->Frame();
     }
 
@@ -202,18 +199,13 @@ public:
     }
     [[nodiscard]] UIComboZone& Meter() { return *UIManager::Existing()->pfb_GamePlay->UIComboZone; }
 
-    [[nodiscard]] GridController& Cell(int x, int z) {
-        GridController* cell = Map().GetGridById(x, z);
-        EXPECT_NE(cell, nullptr) << "no cell at " << x << ", " << z;
-        return *cell;
-    }
+    [[nodiscard]] GridController& Cell(int x, int z) { return *m_World->Cell(x, z); }
     [[nodiscard]] BaseTargetController* TargetAt(int x, int z) {
         GridController& cell = Cell(x, z);
         return cell.isEmpty ? nullptr : dynamic_cast<BaseTargetController*>(cell.BaseObj);
     }
     [[nodiscard]] BaseMonsterController* MonsterAt(int x, int z) {
-        GridController& cell = Cell(x, z);
-        return cell.isEmpty ? nullptr : dynamic_cast<BaseMonsterController*>(cell.BaseObj);
+        return TestWorld::MonsterOn(Cell(x, z));
     }
     // A monster on the cell; a level-1 one has finished its entrance when this returns.
     BaseMonsterController* Place(::MONSTER_TYPE type, int level, int x, int z) {

@@ -4,12 +4,19 @@
 
 #include <cmath>
 
+#include "board/GridController.h"
+#include "board/MapManager.h"
 #include "content/FirstWorld.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/GameManager.h"
+#include "meta/pfb_Home.h"
+#include "pieces/BaseMonsterController.h"
+#include "ui/UIManager.h"
+#include "ui/pfb_GamePlay.h"
 
 TestWorld::TestWorld(Options options) {
     engine::Log::SetConsoleEnabled(false);
@@ -70,4 +77,25 @@ void TestWorld::Advance(float seconds) {
     for (long i = 0; i < frames; ++i) {
         Frame();
     }
+}
+
+void TestWorld::StartLevel(std::optional<int> level) {
+    GameManager& manager = *m_LevelManager;
+    if (level) {
+        manager.LevelOverride = *level;
+    }
+    manager.SetGAME_STATE(::GAME_STATE::START);
+    const UIManager& screens = *UIManager::Existing();
+    screens.SwitchScreen(screens.pfb_Home, screens.pfb_GamePlay);
+}
+
+GridController* TestWorld::Cell(int x, int z) {
+    MapManager* map = m_LevelManager != nullptr ? m_LevelManager->MapManager : nullptr;
+    GridController* cell = map != nullptr ? map->GetGridById(x, z) : nullptr;
+    EXPECT_NE(cell, nullptr) << "no cell at (" << x << ", " << z << ")";
+    return cell;
+}
+
+BaseMonsterController* TestWorld::MonsterOn(const GridController& cell) {
+    return cell.isEmpty ? nullptr : dynamic_cast<BaseMonsterController*>(cell.BaseObj);
 }

@@ -5,14 +5,17 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/World.h"
 
+class BaseMonsterController;
 class Facade;
 class GameManager;
+class GridController;
 
 // The first world built with null devices, an in-memory preference store, a log capture and a
 // fixed seed. Time moves only when a test advances it, in 1/60 s frames.
@@ -55,6 +58,14 @@ public:
     [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& worldPoint);
     // Steps whole frames until `seconds` of real time have passed (rounded to the nearest frame).
     void Advance(float seconds);
+
+    // Starts the profile's level (or, with `level`, that one once) the way the home screen's
+    // start does: START, the home screen hidden and the gameplay screen shown; no frame passes.
+    void StartLevel(std::optional<int> level = std::nullopt);
+    // The board's cell at (x, z); a test failure and null when the board has none.
+    [[nodiscard]] GridController* Cell(int x, int z);
+    // The monster standing on `cell`, or null.
+    [[nodiscard]] static BaseMonsterController* MonsterOn(const GridController& cell);
 
 private:
     engine::LogCapture m_Log;  // declared first: it hears the world's teardown too

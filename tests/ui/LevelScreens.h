@@ -70,9 +70,7 @@ public:
 
     // START of the profile's level with the gameplay screen shown, as the home screen does it.
     void StartLevel() {
-        Manager().SetGAME_STATE(::GAME_STATE::START);
-        Screens().pfb_Home->ActiveNormalPopup(false);
-        Screens().pfb_GamePlay->ActiveNormalPopup(true);
+        m_World->StartLevel();
         m_World->Frame();
     }
 
