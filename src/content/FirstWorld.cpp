@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "board/BoardCamera.h"
+#include "board/GridController.h"
 #include "board/MapManager.h"
 #include "content/PieceTemplates.h"
 #include "content/PlaceholderArt.h"
@@ -32,6 +33,26 @@
 #include "ui/pfb_GamePlay.h"
 
 namespace {
+
+// What the level flow asks of the board and the spawner: of whichever are wired into the level
+// manager when it asks (tests may swap in their own).
+void WireBoardHooks(GameManager& level) {
+    GameManager* manager = &level;
+    level.BoardHooks.LoadLevel = [manager](const LevelData& data) {
+        manager->MapManager->LoadLevel(data);
+    };
+    level.BoardHooks.InitMap = [manager](const LevelData& data) {
+        manager->SpawnerManager->InitMap(data);
+    };
+    level.BoardHooks.GetRandomEmptyGrid = [manager]() -> const GridPosition* {
+        const GridController* cell = manager->MapManager->GetRandomEmptyGrid();
+        return cell != nullptr ? &cell->GridData.GridPosition : nullptr;
+    };
+    level.BoardHooks.CreateANewMonster = [manager](::MONSTER_TYPE type, int levelNumber,
+                                                   const GridPosition& position) {
+        manager->SpawnerManager->CreateANewMonster(type, levelNumber, position);
+    };
+}
 
 // The screens come into being while the root initialises (after the pools have preloaded); then
 // the game's lower parts are told who listens to them: the profile's coins and lives go to the
@@ -152,6 +173,7 @@ FirstWorld FirstWorld::Build(engine::World& world) {
 
     BuildBoardObjects(world, built);
     BuildSpawnerObjects(world, built);
+    WireBoardHooks(*built.LevelManager);
     PlaceholderSounds::InstallSoundManager(world);
     BuildServiceObjects(world, built);
     BuildTutorialObjects(world, built);

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/GridController.h"
-#include "board/MapManager.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,7 +19,6 @@
 #include "foundation/EventID.h"
 #include "foundation/LevelScope.h"
 #include "foundation/Utils.h"
-#include "pieces/SpawnerManager.h"
 
 namespace {
 // Stored levels are numbered from 1; a missing one is replaced by one of these.
@@ -92,11 +89,11 @@ void GameManager::PreStartGame() {
     if (CurrentLevelData == nullptr) {
         engine::Log::Error("No level to prepare: the board is left as it was");
     } else {
-        if (MapManager != nullptr) {
-            MapManager->LoadLevel(*CurrentLevelData);
+        if (MapManager != nullptr && BoardHooks.LoadLevel) {
+            BoardHooks.LoadLevel(*CurrentLevelData);
         }
-        if (SpawnerManager != nullptr) {
-            SpawnerManager->InitMap(*CurrentLevelData);
+        if (SpawnerManager != nullptr && BoardHooks.InitMap) {
+            BoardHooks.InitMap(*CurrentLevelData);
         }
     }
     if (TurnCounterController != nullptr) {
@@ -183,12 +180,13 @@ float GameManager::CalculateDistanceGrid(const GridPosition& Pos01, const GridPo
     return type;
 }
 
-GridController* GameManager::DrawEmptyCellForSummon() const {
-    if (MapManager == nullptr || SpawnerManager == nullptr) {
+const GridPosition* GameManager::DrawEmptyCellForSummon() const {
+    if (MapManager == nullptr || SpawnerManager == nullptr || !BoardHooks.GetRandomEmptyGrid ||
+        !BoardHooks.CreateANewMonster) {
         engine::Log::Error("No board or spawner to summon onto");
         return nullptr;
     }
-    GridController* cell = MapManager->GetRandomEmptyGrid();
+    const GridPosition* cell = BoardHooks.GetRandomEmptyGrid();
     if (cell == nullptr) {
         engine::Log::Error("Full Grid");
     }
@@ -196,22 +194,22 @@ GridController* GameManager::DrawEmptyCellForSummon() const {
 }
 
 bool GameManager::TryCreateANewRandomMonster(int Level) {
-    GridController* cell = DrawEmptyCellForSummon();
+    const GridPosition* cell = DrawEmptyCellForSummon();
     if (cell == nullptr) {
         return false;
     }
     // The cell is drawn before the type.
     const ::MONSTER_TYPE type = GetRandomMonsterType();
-    SpawnerManager->CreateANewMonster(type, Level, cell->GridData.GridPosition);
+    BoardHooks.CreateANewMonster(type, Level, *cell);
     return true;
 }
 
 bool GameManager::TryCreateANewMonster(::MONSTER_TYPE type, int Level) {
-    GridController* cell = DrawEmptyCellForSummon();
+    const GridPosition* cell = DrawEmptyCellForSummon();
     if (cell == nullptr) {
         return false;
     }
-    SpawnerManager->CreateANewMonster(type, Level, cell->GridData.GridPosition);
+    BoardHooks.CreateANewMonster(type, Level, *cell);
     return true;
 }
 
@@ -221,7 +219,7 @@ bool GameManager::TryCreateANewMonster(::MONSTER_TYPE type, const GridPosition& 
     if (DrawEmptyCellForSummon() == nullptr) {
         return false;
     }
-    SpawnerManager->CreateANewMonster(type, Level, gridPosition);
+    BoardHooks.CreateANewMonster(type, Level, gridPosition);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,11 +14,25 @@
 namespace engine {
 class GameObject;
 }
-class GridController;
 class MapManager;
 class ResultManager;
 class SpawnerManager;
 class TurnCounterController;
+
+// What the level flow asks of the board and the spawner, which sit above it. Wired with the first
+// world to the MapManager and the SpawnerManager below; called only while those are set.
+struct LevelBoardHooks {
+    // Lays the level's board out (the board's LoadLevel).
+    std::function<void(const LevelData&)> LoadLevel;
+    // Places the level's targets (the spawner's InitMap).
+    std::function<void(const LevelData&)> InitMap;
+    // The position of an empty cell drawn at random, or null on a full board (then no random
+    // number is drawn).
+    std::function<const GridPosition*()> GetRandomEmptyGrid;
+    // A monster of the type at the level on the cell at the position (the spawner's
+    // CreateANewMonster).
+    std::function<void(::MONSTER_TYPE, int, const GridPosition&)> CreateANewMonster;
+};
 
 // The level flow: the GAME_STATE property backed by a small state machine, the preparation of a
 // level and the grid distance that picking and targeting use.
@@ -68,9 +83,11 @@ public:
 
     // The description of the level being played: the object held by the loaded level itself.
     ::LevelData* CurrentLevelData = nullptr;
-    // The board and the spawner of the first world, wired when it is built.
+    // The board and the spawner of the first world, wired when it is built, and what the level
+    // flow asks of them.
     ::MapManager* MapManager = nullptr;
     ::SpawnerManager* SpawnerManager = nullptr;
+    LevelBoardHooks BoardHooks;
     // The turn counter and the end of a level, wired when the first world is built.
     ::TurnCounterController* TurnCounterController = nullptr;
     ::ResultManager* ResultManager = nullptr;
@@ -108,7 +125,7 @@ protected:
 private:
     // A random empty cell of the board, or null with the error "Full Grid" when none is empty
     // (or an error naming the missing wiring).
-    [[nodiscard]] GridController* DrawEmptyCellForSummon() const;
+    [[nodiscard]] const GridPosition* DrawEmptyCellForSummon() const;
     [[nodiscard]] std::unique_ptr<LevelConfig> LoadStoredLevel(int number) const;
     [[nodiscard]] std::unique_ptr<LevelConfig> LoadAnyStoredLevel(int skipNumber) const;
 
