@@ -26,11 +26,13 @@
 #include "foundation/CreateController.h"
 #include "foundation/ObjectPooling.h"
 #include "meta/pfb_Home.h"
+#include "meta/pfb_TutorialPanel.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/SpawnerManager.h"
 #include "ui/UIComboZone.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
+#include "ui/pfb_Result.h"
 
 namespace {
 
@@ -60,8 +62,22 @@ void WireBoardHooks(GameManager& level) {
 // combo meter (with its point on the ground, the special slime's entrance) to the board and the
 // spawner. Screens live as long as the world; the weak handles cover its teardown.
 void BuildAndWireScreens(engine::World& world, Facade& root, GameManager& level) {
+    // The gameplay, home, result and tutorial screens, in that order, then all but the home
+    // screen hidden.
     UIManager& screens = world.CreateObject("UIManager").AddComponent<UIManager>();
-    screens.Initialize();
+    screens.pfb_GamePlay = screens.InstantiateAndSetExistUIByName<pfb_GamePlay>("pfb_GamePlay");
+    screens.pfb_Home = screens.InstantiateAndSetExistUIByName<pfb_Home>("pfb_Home");
+    screens.SetHomeScreen(screens.pfb_Home);
+    screens.pfb_Result = screens.InstantiateAndSetExistUIByName<pfb_Result>("pfb_Result");
+    screens.pfb_TutorialPanel =
+        screens.InstantiateAndSetExistUIByName<pfb_TutorialPanel>("pfb_TutorialPanel");
+    // A missing template is an authoring error, already reported: nothing is hidden then.
+    if (screens.pfb_GamePlay != nullptr && screens.pfb_Home != nullptr &&
+        screens.pfb_Result != nullptr && screens.pfb_TutorialPanel != nullptr) {
+        screens.pfb_GamePlay->ActiveNormalPopup(false);
+        screens.pfb_Result->ActiveNormalPopup(false);
+        screens.pfb_TutorialPanel->ActiveNormalPopup(false);
+    }
     if (screens.pfb_Home != nullptr && root.PlayerData != nullptr) {
         const engine::Weak<pfb_Home> home(screens.pfb_Home);
         root.PlayerData->CoinsChanged = [home] {

@@ -28,9 +28,8 @@ public:
     // Every screen created, in creation order; only ever appended to.
     std::vector<UIBehavior*> listPopup;
 
-    // Creates the gameplay, home, result and tutorial screens, then hides all but the home
-    // screen. A missing template is reported and stops the set-up there.
-    void Initialize();
+    // The home screen as a screen (the one the meta-game makes, see FirstWorld); null clears it.
+    void SetHomeScreen(UIBehavior* home);
     // The one way from one screen to the next: `from` is hidden, then `to` is shown (each through
     // its own ActiveNormalPopup, which also refreshes it). Either may be null.
     void SwitchScreen(UIBehavior* from, UIBehavior* to) const;
