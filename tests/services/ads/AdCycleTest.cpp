@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -591,6 +592,65 @@ TEST(AdCycleTest, AnEmptyListLogsAndSkipsTheLoadOfEveryKind) {
         rig.world.World().Destroy(rig.manager->GetGameObject());
         rig.world.Frame();
         EXPECT_EQ(FirstDifference(rig.journal.Lines, c.Expected), "");
+    }
+}
+
+// One kind, every load of which fails.
+struct RetryCase {
+    const char* Name;
+    AdKind Kind;
+    std::function<void(Rig&)> Load;
+    // The pauses before each retry, in seconds; empty for a kind that waits for a request.
+    std::vector<double> Pauses;
+};
+
+TEST(AdCycleTest, EveryKindThatRetriesWaitsTheSameGrowingPauseResetBySuccess) {
+    const std::vector<double> growing = {1, 2, 4, 8, 16, 32, 60, 60};
+    const RetryCase cases[] = {
+        {"interstitial", AdKind::INTERSTITIAL, [](Rig& rig) { rig.manager->LoadInterstitialAd(); },
+         growing},
+        {"rewarded", AdKind::REWARDED, [](Rig& rig) { rig.manager->LoadRewardedAd(); }, growing},
+        {"banner", AdKind::BANNER, [](Rig& rig) { rig.manager->LoadBannerAd(); }, growing},
+        {"app open", AdKind::APPOPEN, [](Rig& rig) { rig.manager->LoadAppOpenAd(false); }, {}},
+    };
+    for (const RetryCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rig rig;
+        rig.StartOffline();
+        c.Load(rig);
+        std::vector<double> pauses;
+        while (pauses.size() < growing.size()) {
+            rig.client->AnswerAll(false);
+            rig.world.Frame();
+            const std::optional<double> pause = rig.manager->RetryIn(c.Kind);
+            if (!pause) {
+                break;
+            }
+            pauses.push_back(*pause);
+            // Past the pause, the retry has asked the service again.
+            rig.world.Advance(static_cast<float>(*pause) + 0.05f);
+        }
+        ASSERT_EQ(pauses.size(), c.Pauses.size());
+        for (std::size_t i = 0; i < pauses.size(); ++i) {
+            EXPECT_NEAR(pauses[i], c.Pauses[i], 0.02) << "retry " << i + 1;
+        }
+
+        // A success sets the pause back to the first one.
+        if (c.Pauses.empty()) {
+            c.Load(rig);
+        }
+        rig.client->AnswerAll(true);
+        rig.world.Frame();
+        c.Load(rig);
+        rig.client->AnswerAll(false);
+        rig.world.Frame();
+        const std::optional<double> pause = rig.manager->RetryIn(c.Kind);
+        if (c.Pauses.empty()) {
+            EXPECT_FALSE(pause.has_value());
+        } else {
+            ASSERT_TRUE(pause.has_value());
+            EXPECT_NEAR(*pause, c.Pauses.front(), 0.02);
+        }
     }
 }
 
