@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr const char* kInterstitial = "interstitial";
-constexpr const char* kRewarded = "rewarded";
-constexpr const char* kBanner = "banner";
-constexpr const char* kAppOpen = "appopen";
-
 // The next index of a list of `length` ids: one on, back to 0 after the last id.
 int32_t NextIndex(int32_t current, std::size_t length) {
     const int64_t next = static_cast<int64_t>(current) + 1;
@@ -25,10 +20,6 @@ int32_t NextIndex(int32_t current, std::size_t length) {
         return 0;
     }
     return static_cast<int32_t>(next);
-}
-
-void Rotate(int32_t& count, const std::vector<std::string>& list) {
-    count = NextIndex(count, list.size());
 }
 
 std::string PaidText(const char* subject, const AdValue& value) {
@@ -42,16 +33,13 @@ std::string AmountText(double amount) {
     return buffer.data();
 }
 
-struct KindLists {
-    const std::vector<std::string>* List;
-    int32_t Count;
-    const char* TestId;
-    const char* ListName;
-};
-
 }  // namespace
 
-AdmobManager::AdmobManager() : m_Queue(std::make_shared<MainThreadQueue>()) {}
+AdmobManager::AdmobManager() : m_Queue(std::make_shared<MainThreadQueue>()) {
+    for (AdKind kind : {AdKind::BANNER, AdKind::INTERSTITIAL, AdKind::REWARDED, AdKind::APPOPEN}) {
+        SlotOf(kind).Info = &AdKindInfo::Of(kind);
+    }
+}
 
 AdmobManager::~AdmobManager() = default;
 
@@ -84,19 +72,13 @@ void AdmobManager::Update() {
 }
 
 void AdmobManager::OnDestroy() {
-    DestroyInterstitial();
-    // The other ads go too, so the service frees them now rather than when memory is freed.
-    if (rewardedAd) {
-        rewardedAd->Destroy();
-        rewardedAd.reset();
-    }
-    if (appOpenAd) {
-        appOpenAd->Destroy();
-        appOpenAd.reset();
-    }
-    if (_bannerView) {
-        _bannerView->Destroy();
-        _bannerView.reset();
+    // Every ad goes, so the service frees them now rather than when memory is freed.
+    for (AdSlot& slot : m_Slots) {
+        DropAd(slot);
+        if (slot.View) {
+            slot.View->Destroy();
+            slot.View.reset();
+        }
     }
 }
 
@@ -132,76 +114,216 @@ AdLoadCallback AdmobManager::OnMainLoad(std::function<void(AdLoadResult)> handle
 }
 
 std::optional<std::string> AdmobManager::CurrentId(AdKind kind) const {
-    KindLists lists{};
-    switch (kind) {
-        case AdKind::BANNER:
-            lists = {&ListBannerId, CountBannerId, TEST_BANNER_ID, "ListBannerId"};
-            break;
-        case AdKind::INTERSTITIAL:
-            lists = {&ListInterId, CountInterId, TEST_INTERSTITIAL_ID, "ListInterId"};
-            break;
-        case AdKind::REWARDED:
-            lists = {&ListRewardId, CountRewardId, TEST_REWARDED_ID, "ListRewardId"};
-            break;
-        case AdKind::APPOPEN:
-            lists = {&ListAppOpenId, CountAppOpenId, TEST_APPOPEN_ID, "ListAppOpenId"};
-            break;
-    }
+    const AdSlot& slot = SlotOf(kind);
     // The list is read before the test-mode choice, so an empty list stops the load either way.
-    if (lists.List->empty()) {
-        engine::Log::Error(std::string("AdmobManager.") + lists.ListName +
+    if (slot.Ids.empty()) {
+        engine::Log::Error(std::string("AdmobManager.") + slot.Info->ListName +
                            " is empty: the ad is not loaded.");
         return std::nullopt;
     }
-    const auto index =
-        lists.Count >= 0 && static_cast<std::size_t>(lists.Count) < lists.List->size()
-            ? static_cast<std::size_t>(lists.Count)
-            : 0U;
+    const auto index = slot.Index >= 0 && static_cast<std::size_t>(slot.Index) < slot.Ids.size()
+                           ? static_cast<std::size_t>(slot.Index)
+                           : 0U;
     if (IsTestMode) {
-        return std::string(lists.TestId);
+        return std::string(slot.Info->TestId);
     }
-    return (*lists.List)[index];
+    return slot.Ids[index];
 }
 
 std::optional<double> AdmobManager::RetryIn(AdKind kind) const {
-    const Retry* retry = nullptr;
-    switch (kind) {
-        case AdKind::INTERSTITIAL:
-            retry = &m_InterRetry;
-            break;
-        case AdKind::REWARDED:
-            retry = &m_RewardRetry;
-            break;
-        case AdKind::BANNER:
-            retry = &m_BannerRetry;
-            break;
-        case AdKind::APPOPEN:
-            return std::nullopt;
-    }
-    if (!retry->DueAt) {
+    const AdSlot& slot = SlotOf(kind);
+    if (!slot.RetryAt) {
         return std::nullopt;
     }
-    return std::max(0.0, *retry->DueAt - RealNow());
+    return std::max(0.0, *slot.RetryAt - RealNow());
 }
 
-void AdmobManager::ScheduleRetry(Retry& retry) {
-    retry.DueAt = RealNow() + retry.PauseSeconds;
-    retry.PauseSeconds = std::min(retry.PauseSeconds * 2.0, LONGEST_RETRY_SECONDS);
+// --- one path for every kind ---
+
+void AdmobManager::Load(AdSlot& slot, bool showWhenLoaded) {
+    const AdKindInfo& info = *slot.Info;
+    if (!info.FullScreen()) {
+        LoadBannerAd();
+        return;
+    }
+    if (!m_Client || (info.NeedsNetwork && !m_Client->IsNetworkReachable())) {
+        return;
+    }
+    // A load asked for now replaces a retry that was waiting.
+    slot.RetryAt.reset();
+    if (info.FreesAdBeforeId) {
+        DropAd(slot);
+    }
+    const std::optional<std::string> id = CurrentId(info.Kind);
+    if (!id) {
+        return;
+    }
+    DropAd(slot);
+    engine::Log::Info(info.LoadingLine);
+    const uint64_t serial = ++slot.LoadSerial;
+    AdSlot* target = &slot;
+    (m_Client.get()->*info.Load)(
+        *id, AdRequestBuild(),
+        OnMainLoad([this, target, serial, showWhenLoaded](AdLoadResult result) {
+            if (serial != target->LoadSerial) {
+                if (result.Ad) {
+                    result.Ad->Destroy();
+                }
+                return;
+            }
+            OnLoadResult(*target, std::move(result), showWhenLoaded);
+        }));
+}
+
+void AdmobManager::OnLoadResult(AdSlot& slot, AdLoadResult result, bool showWhenLoaded) {
+    if (!result.Ad) {
+        OnLoadFailed(slot, result.Error);
+        return;
+    }
+    const std::string response = result.Ad->GetResponseInfo();
+    OnLoadSucceeded(slot, response, std::move(result.Ad), showWhenLoaded);
+}
+
+void AdmobManager::OnLoadSucceeded(AdSlot& slot, const std::string& response,
+                                   std::unique_ptr<IFullScreenAd> ad, bool showWhenLoaded) {
+    const AdKindInfo& info = *slot.Info;
+    engine::Log::Info(info.LoadedLine + response);
+    if (info.ValidSeconds > 0) {
+        slot.ShowableUntil = SysTime::LocalNowTicks(SysTime::CurrentClock()) +
+                             info.ValidSeconds * SysTime::TICKS_PER_SECOND;
+    }
+    if (ad) {
+        DropAd(slot);
+        slot.Ad = std::move(ad);
+        SubscribeFullScreen(slot);
+    }
+    slot.RetryPause = AdSlot::FIRST_RETRY_SECONDS;
+    AdTrace::Report(info.TraceName, "load");
+    if (showWhenLoaded) {
+        ShowAppOpenAd();
+    }
+}
+
+void AdmobManager::OnLoadFailed(AdSlot& slot, const AdError& error) {
+    const AdKindInfo& info = *slot.Info;
+    engine::Log::Error(info.LoadFailedLine + error.Describe());
+    AdTrace::Report(info.TraceName, "fail");
+    Rotate(slot);
+    if (info.RetriesFailedLoads) {
+        ScheduleRetry(slot);
+    }
+}
+
+template <class Listener>
+Listener AdmobManager::ShowingListener(AdSlot& slot) {
+    const char* subject = slot.Info->Subject;
+    AdSlot* target = &slot;
+    Listener listener;
+    listener.OnAdPaid = OnMain<const AdValue&>(
+        [subject](const AdValue& value) { engine::Log::Info(PaidText(subject, value)); });
+    listener.OnAdImpressionRecorded = OnMain<>(
+        [subject] { engine::Log::Info(std::string(subject) + " recorded an impression."); });
+    listener.OnAdClicked =
+        OnMain<>([subject] { engine::Log::Info(std::string(subject) + " was clicked."); });
+    listener.OnAdFullScreenContentOpened = OnMain<>([this, target] { OnOpened(*target); });
+    listener.OnAdFullScreenContentClosed = OnMain<>([this, target] { OnClosed(*target); });
+    return listener;
+}
+
+void AdmobManager::OnOpened(AdSlot& slot) {
+    if (slot.Info->MovesOnAtOpening) {
+        Rotate(slot);
+    }
+    engine::Log::Info(std::string(slot.Info->Subject) + " full screen content opened.");
+}
+
+void AdmobManager::OnClosed(AdSlot& slot) {
+    const AdKindInfo& info = *slot.Info;
+    for (int i = 0; i < info.Listeners; ++i) {
+        engine::Log::Info(info.ClosedLines[static_cast<std::size_t>(i)]);
+    }
+    // The banner's view stays up for its next ad.
+    if (!info.FullScreen()) {
+        return;
+    }
+    AdTrace::Report(info.TraceName, "close");
+    if (info.StartsInterstitialGap) {
+        StartInterBlockTimer();
+    }
+    Load(slot);
+    if (info.ShowsBannerAfterClose) {
+        ShowBanner();
+    }
+}
+
+void AdmobManager::OnOpenFailed(AdSlot& slot, const AdError& error) {
+    const AdKindInfo& info = *slot.Info;
+    const std::string line = info.OpenFailedLine + error.Describe();
+    for (int i = 0; i < info.Listeners; ++i) {
+        engine::Log::Error(line);
+    }
+    AdTrace::Report(info.TraceName, "fail");
+    if (info.StartsInterstitialGap) {
+        StartInterBlockTimer();
+    }
+    if (info.MovesOnAtOpening) {
+        Rotate(slot);
+    }
+    Load(slot);
+}
+
+void AdmobManager::SubscribeFullScreen(AdSlot& slot) {
+    auto listener = ShowingListener<FullScreenAdListener>(slot);
+    AdSlot* target = &slot;
+    listener.OnAdFullScreenContentFailed = OnMain<const AdError&>(
+        [this, target](const AdError& error) { OnOpenFailed(*target, error); });
+    slot.Ad->SetListener(std::move(listener));
+}
+
+void AdmobManager::SubscribeBanner(AdSlot& slot) {
+    auto listener = ShowingListener<BannerListener>(slot);
+    AdSlot* target = &slot;
+    listener.OnBannerAdLoaded = OnMain<>([this, target] {
+        const std::string response = target->View ? target->View->GetResponseInfo() : std::string();
+        OnLoadSucceeded(*target, response, nullptr, false);
+    });
+    listener.OnBannerAdLoadFailed = OnMain<const AdError&>(
+        [this, target](const AdError& error) { OnLoadFailed(*target, error); });
+    slot.View->SetListener(std::move(listener));
+}
+
+void AdmobManager::ShowAd(AdSlot& slot, std::function<void(const Reward&)> onReward) {
+    AdTrace::Report(slot.Info->TraceName, "show");
+    slot.Ad->Show(std::move(onReward));
+}
+
+bool AdmobManager::IsReady(const AdSlot& slot) {
+    return slot.Ad && slot.Ad->CanShowAd();
+}
+
+void AdmobManager::DropAd(AdSlot& slot) {
+    if (slot.Ad) {
+        slot.Ad->Destroy();
+        slot.Ad.reset();
+    }
+}
+
+void AdmobManager::Rotate(AdSlot& slot) {
+    slot.Index = NextIndex(slot.Index, slot.Ids.size());
+}
+
+void AdmobManager::ScheduleRetry(AdSlot& slot) {
+    slot.RetryAt = RealNow() + slot.RetryPause;
+    slot.RetryPause = std::min(slot.RetryPause * 2.0, AdSlot::LONGEST_RETRY_SECONDS);
 }
 
 void AdmobManager::RunDueRetries() {
     const double now = RealNow();
-    if (m_InterRetry.DueAt && now >= *m_InterRetry.DueAt) {
-        m_InterRetry.DueAt.reset();
-        LoadInterstitialAd();
-    }
-    if (m_RewardRetry.DueAt && now >= *m_RewardRetry.DueAt) {
-        m_RewardRetry.DueAt.reset();
-        LoadRewardedAd();
-    }
-    if (m_BannerRetry.DueAt && now >= *m_BannerRetry.DueAt) {
-        m_BannerRetry.DueAt.reset();
-        LoadBannerAd();
+    for (AdSlot& slot : m_Slots) {
+        if (slot.RetryAt && now >= *slot.RetryAt) {
+            slot.RetryAt.reset();
+            Load(slot);
+        }
     }
 }
 
@@ -216,8 +338,7 @@ void AdmobManager::ShowInterstitial() {
         return;
     }
     isBlockInter = true;
-    AdTrace::Report(kInterstitial, "show");
-    interstitial->Show({});
+    ShowAd(SlotOf(AdKind::INTERSTITIAL), {});
 }
 
 void AdmobManager::ShowInterstitial(const std::function<void()>& callback) {
@@ -235,82 +356,15 @@ void AdmobManager::ShowInterstitial(const std::function<void()>& callback) {
 }
 
 bool AdmobManager::IsInterstitialReady() const {
-    return interstitial && interstitial->CanShowAd();
+    return IsReady(SlotOf(AdKind::INTERSTITIAL));
 }
 
 void AdmobManager::DestroyInterstitial() {
-    if (interstitial) {
-        interstitial->Destroy();
-        interstitial.reset();
-    }
+    DropAd(SlotOf(AdKind::INTERSTITIAL));
 }
 
 void AdmobManager::LoadInterstitialAd() {
-    if (!m_Client || !m_Client->IsNetworkReachable()) {
-        return;
-    }
-    // A load asked for now replaces a retry that was waiting.
-    m_InterRetry.DueAt.reset();
-    DestroyInterstitial();
-    const std::optional<std::string> id = CurrentId(AdKind::INTERSTITIAL);
-    if (!id) {
-        return;
-    }
-    engine::Log::Info("Loading the interstitial ad.");
-    const uint64_t serial = ++m_InterLoadSerial;
-    m_Client->LoadInterstitial(*id, AdRequestBuild(),
-                               OnMainLoad([this, serial](AdLoadResult result) {
-                                   if (serial != m_InterLoadSerial) {
-                                       if (result.Ad) {
-                                           result.Ad->Destroy();
-                                       }
-                                       return;
-                                   }
-                                   OnInterstitialLoaded(std::move(result));
-                               }));
-}
-
-void AdmobManager::OnInterstitialLoaded(AdLoadResult result) {
-    if (!result.Ad) {
-        engine::Log::Error("interstitial ad failed to load an ad with error : " +
-                           result.Error.Describe());
-        AdTrace::Report(kInterstitial, "fail");
-        Rotate(CountInterId, ListInterId);
-        ScheduleRetry(m_InterRetry);
-        return;
-    }
-    engine::Log::Info("Interstitial ad loaded with response : " + result.Ad->GetResponseInfo());
-    DestroyInterstitial();
-    interstitial = std::move(result.Ad);
-    m_InterRetry.PauseSeconds = FIRST_RETRY_SECONDS;
-    SubscribeInterstitial(*interstitial);
-    AdTrace::Report(kInterstitial, "load");
-}
-
-void AdmobManager::SubscribeInterstitial(IFullScreenAd& ad) {
-    FullScreenAdListener listener;
-    listener.OnAdPaid = OnMain<const AdValue&>(
-        [](const AdValue& value) { engine::Log::Info(PaidText("Interstitial ad", value)); });
-    listener.OnAdImpressionRecorded =
-        OnMain<>([] { engine::Log::Info("Interstitial ad recorded an impression."); });
-    listener.OnAdClicked = OnMain<>([] { engine::Log::Info("Interstitial ad was clicked."); });
-    listener.OnAdFullScreenContentOpened =
-        OnMain<>([] { engine::Log::Info("Interstitial ad full screen content opened."); });
-    listener.OnAdFullScreenContentClosed = OnMain<>([this] {
-        engine::Log::Info("Interstitial Ad full screen content closed.");
-        AdTrace::Report(kInterstitial, "close");
-        StartInterBlockTimer();
-        LoadInterstitialAd();
-    });
-    listener.OnAdFullScreenContentFailed = OnMain<const AdError&>([this](const AdError& error) {
-        engine::Log::Error("Interstitial ad failed to open full screen content with error : " +
-                           error.Describe());
-        AdTrace::Report(kInterstitial, "fail");
-        // Counted like a close: otherwise the block set when showing would never clear.
-        StartInterBlockTimer();
-        LoadInterstitialAd();
-    });
-    ad.SetListener(std::move(listener));
+    Load(SlotOf(AdKind::INTERSTITIAL));
 }
 
 void AdmobManager::StartInterBlockTimer() {
@@ -325,106 +379,38 @@ void AdmobManager::ShowRewardAd(std::function<void(bool)> callback) {
         return;
     }
     CallbackFunc = std::move(callback);
-    AdTrace::Report(kRewarded, "show");
-    rewardedAd->Show(OnMain<const Reward&>([this](const Reward& /*reward*/) {
-        AdTrace::Report(kRewarded, "reward");
-        // Taken out first: one reward grants once, and the callback may show another ad.
-        std::function<void(bool)> callbackFunc = std::move(CallbackFunc);
-        CallbackFunc = nullptr;
-        if (callbackFunc) {
-            callbackFunc(true);
-        }
-    }));
+    AdSlot& slot = SlotOf(AdKind::REWARDED);
+    const char* trace = slot.Info->TraceName;
+    ShowAd(slot, OnMain<const Reward&>([this, trace](const Reward& /*reward*/) {
+               AdTrace::Report(trace, "reward");
+               // Taken out first: one reward grants once, and the callback may show another ad.
+               std::function<void(bool)> callbackFunc = std::move(CallbackFunc);
+               CallbackFunc = nullptr;
+               if (callbackFunc) {
+                   callbackFunc(true);
+               }
+           }));
 }
 
 void AdmobManager::ShowRewardAd() {
     if (!IsRewardReady()) {
         return;
     }
-    AdTrace::Report(kRewarded, "show");
-    rewardedAd->Show(OnMain<const Reward&>([](const Reward& reward) {
-        AdTrace::Report(kRewarded, "reward");
-        engine::Log::Info("Rewarded ad rewarded the user. Type: " + reward.Type +
-                          ", amount: " + AmountText(reward.Amount) + ".");
-    }));
+    AdSlot& slot = SlotOf(AdKind::REWARDED);
+    const char* trace = slot.Info->TraceName;
+    ShowAd(slot, OnMain<const Reward&>([trace](const Reward& reward) {
+               AdTrace::Report(trace, "reward");
+               engine::Log::Info("Rewarded ad rewarded the user. Type: " + reward.Type +
+                                 ", amount: " + AmountText(reward.Amount) + ".");
+           }));
 }
 
 bool AdmobManager::IsRewardReady() const {
-    return rewardedAd && rewardedAd->CanShowAd();
+    return IsReady(SlotOf(AdKind::REWARDED));
 }
 
 void AdmobManager::LoadRewardedAd() {
-    if (!m_Client || !m_Client->IsNetworkReachable()) {
-        return;
-    }
-    m_RewardRetry.DueAt.reset();
-    const std::optional<std::string> id = CurrentId(AdKind::REWARDED);
-    if (!id) {
-        return;
-    }
-    if (rewardedAd) {
-        rewardedAd->Destroy();
-        rewardedAd.reset();
-    }
-    engine::Log::Info("Loading the rewarded ad.");
-    const uint64_t serial = ++m_RewardLoadSerial;
-    m_Client->LoadRewarded(*id, AdRequestBuild(), OnMainLoad([this, serial](AdLoadResult result) {
-        if (serial != m_RewardLoadSerial) {
-            if (result.Ad) {
-                result.Ad->Destroy();
-            }
-            return;
-        }
-        OnRewardedLoaded(std::move(result));
-    }));
-}
-
-void AdmobManager::OnRewardedLoaded(AdLoadResult result) {
-    if (!result.Ad) {
-        engine::Log::Error("Rewarded ad failed to load an ad with error : " +
-                           result.Error.Describe());
-        AdTrace::Report(kRewarded, "fail");
-        Rotate(CountRewardId, ListRewardId);
-        ScheduleRetry(m_RewardRetry);
-        return;
-    }
-    engine::Log::Info("Rewarded ad loaded with response : " + result.Ad->GetResponseInfo());
-    if (rewardedAd) {
-        rewardedAd->Destroy();
-    }
-    rewardedAd = std::move(result.Ad);
-    m_RewardRetry.PauseSeconds = FIRST_RETRY_SECONDS;
-    SubscribeRewarded(*rewardedAd);
-    AdTrace::Report(kRewarded, "load");
-}
-
-void AdmobManager::SubscribeRewarded(IFullScreenAd& ad) {
-    FullScreenAdListener listener;
-    listener.OnAdPaid = OnMain<const AdValue&>(
-        [](const AdValue& value) { engine::Log::Info(PaidText("Rewarded ad", value)); });
-    listener.OnAdImpressionRecorded =
-        OnMain<>([] { engine::Log::Info("Rewarded ad recorded an impression."); });
-    listener.OnAdClicked = OnMain<>([] { engine::Log::Info("Rewarded ad was clicked."); });
-    listener.OnAdFullScreenContentOpened = OnMain<>([this] {
-        Rotate(CountRewardId, ListRewardId);
-        engine::Log::Info("Rewarded ad full screen content opened.");
-    });
-    listener.OnAdFullScreenContentClosed = OnMain<>([this] {
-        engine::Log::Info("Rewarded ad full screen content closed.");
-        engine::Log::Info("Rewarded Ad full screen content closed.");
-        AdTrace::Report(kRewarded, "close");
-        LoadRewardedAd();
-    });
-    listener.OnAdFullScreenContentFailed = OnMain<const AdError&>([this](const AdError& error) {
-        const std::string line =
-            "Rewarded ad failed to open full screen content with error : " + error.Describe();
-        engine::Log::Error(line);
-        engine::Log::Error(line);
-        AdTrace::Report(kRewarded, "fail");
-        Rotate(CountRewardId, ListRewardId);
-        LoadRewardedAd();
-    });
-    ad.SetListener(std::move(listener));
+    Load(SlotOf(AdKind::REWARDED));
 }
 
 // --- banner ---
@@ -439,10 +425,11 @@ void AdmobManager::CreateBannerView() {
     }
     engine::Log::Info("Creating banner view");
     DestroyBannerAd();
+    AdSlot& slot = SlotOf(AdKind::BANNER);
     const AdSize size = m_Client->AdaptiveBannerSize(GetWorld().ScreenSize().x);
-    _bannerView = m_Client->CreateBanner(*id, size, AdPosition::TOP);
-    if (_bannerView) {
-        SubscribeBanner(*_bannerView);
+    slot.View = m_Client->CreateBanner(*id, size, AdPosition::TOP);
+    if (slot.View) {
+        SubscribeBanner(slot);
     }
 }
 
@@ -450,151 +437,59 @@ void AdmobManager::LoadBannerAd() {
     if (!m_Client) {
         return;
     }
-    if (!_bannerView) {
+    AdSlot& slot = SlotOf(AdKind::BANNER);
+    if (!slot.View) {
         CreateBannerView();
-        if (!_bannerView) {
+        if (!slot.View) {
             return;
         }
     }
-    m_BannerRetry.DueAt.reset();
+    slot.RetryAt.reset();
     engine::Log::Info("Loading banner ad.");
-    _bannerView->LoadAd(AdRequestBuild());
-}
-
-void AdmobManager::SubscribeBanner(IBannerView& banner) {
-    BannerListener listener;
-    listener.OnBannerAdLoaded = OnMain<>([this] {
-        const std::string response = _bannerView ? _bannerView->GetResponseInfo() : std::string();
-        engine::Log::Info("Banner view loaded an ad with response : " + response);
-        m_BannerRetry.PauseSeconds = FIRST_RETRY_SECONDS;
-        AdTrace::Report(kBanner, "load");
-    });
-    listener.OnBannerAdLoadFailed = OnMain<const AdError&>([this](const AdError& error) {
-        engine::Log::Error("Banner view failed to load an ad with error : " + error.Describe());
-        AdTrace::Report(kBanner, "fail");
-        Rotate(CountBannerId, ListBannerId);
-        ScheduleRetry(m_BannerRetry);
-    });
-    listener.OnAdPaid = OnMain<const AdValue&>(
-        [](const AdValue& value) { engine::Log::Info(PaidText("Banner view", value)); });
-    listener.OnAdImpressionRecorded =
-        OnMain<>([] { engine::Log::Info("Banner view recorded an impression."); });
-    listener.OnAdClicked = OnMain<>([] { engine::Log::Info("Banner view was clicked."); });
-    listener.OnAdFullScreenContentOpened =
-        OnMain<>([] { engine::Log::Info("Banner view full screen content opened."); });
-    listener.OnAdFullScreenContentClosed =
-        OnMain<>([] { engine::Log::Info("Banner view full screen content closed."); });
-    banner.SetListener(std::move(listener));
+    slot.View->LoadAd(AdRequestBuild());
 }
 
 void AdmobManager::ShowBanner() {
-    if (_bannerView) {
-        _bannerView->Show();
+    if (IBannerView* view = SlotOf(AdKind::BANNER).View.get()) {
+        view->Show();
     }
 }
 
 void AdmobManager::HideBanner() {
-    if (_bannerView) {
-        _bannerView->Hide();
+    if (IBannerView* view = SlotOf(AdKind::BANNER).View.get()) {
+        view->Hide();
     }
 }
 
 void AdmobManager::DestroyBannerAd() {
-    if (_bannerView) {
+    AdSlot& slot = SlotOf(AdKind::BANNER);
+    if (slot.View) {
         engine::Log::Info("Destroying banner ad.");
-        _bannerView->Destroy();
-        _bannerView.reset();
+        slot.View->Destroy();
+        slot.View.reset();
     }
 }
 
 // --- app open ---
 
 void AdmobManager::LoadAppOpenAd(bool IsShowImmediate) {
-    if (!m_Client) {
-        return;
-    }
-    const std::optional<std::string> id = CurrentId(AdKind::APPOPEN);
-    if (!id) {
-        return;
-    }
-    if (appOpenAd) {
-        appOpenAd->Destroy();
-        appOpenAd.reset();
-    }
-    engine::Log::Info("Loading the app open ad.");
-    const uint64_t serial = ++m_AppOpenLoadSerial;
-    m_Client->LoadAppOpen(*id, AdRequestBuild(),
-                          OnMainLoad([this, serial, IsShowImmediate](AdLoadResult result) {
-                              if (serial != m_AppOpenLoadSerial) {
-                                  if (result.Ad) {
-                                      result.Ad->Destroy();
-                                  }
-                                  return;
-                              }
-                              OnAppOpenLoaded(std::move(result), IsShowImmediate);
-                          }));
-}
-
-void AdmobManager::OnAppOpenLoaded(AdLoadResult result, bool showImmediate) {
-    if (!result.Ad) {
-        engine::Log::Error("app open ad failed to load an ad with error : " +
-                           result.Error.Describe());
-        AdTrace::Report(kAppOpen, "fail");
-        Rotate(CountAppOpenId, ListAppOpenId);
-        return;
-    }
-    engine::Log::Info("App open ad loaded with response : " + result.Ad->GetResponseInfo());
-    _expireTimeAppOpen = SysTime::LocalNowTicks(SysTime::CurrentClock()) +
-                         APPOPEN_VALID_SECONDS * SysTime::TICKS_PER_SECOND;
-    if (appOpenAd) {
-        appOpenAd->Destroy();
-    }
-    appOpenAd = std::move(result.Ad);
-    SubscribeAppOpen(*appOpenAd);
-    AdTrace::Report(kAppOpen, "load");
-    if (showImmediate) {
-        ShowAppOpenAd();
-    }
+    Load(SlotOf(AdKind::APPOPEN), IsShowImmediate);
 }
 
 bool AdmobManager::IsAppOpenAvailable() const {
-    return appOpenAd && appOpenAd->CanShowAd() &&
-           SysTime::LocalNowTicks(SysTime::CurrentClock()) < _expireTimeAppOpen;
+    const AdSlot& slot = SlotOf(AdKind::APPOPEN);
+    return IsReady(slot) && SysTime::LocalNowTicks(SysTime::CurrentClock()) < slot.ShowableUntil;
 }
 
 void AdmobManager::ShowAppOpenAd() {
-    if (!appOpenAd || !appOpenAd->CanShowAd()) {
+    AdSlot& slot = SlotOf(AdKind::APPOPEN);
+    if (!IsReady(slot)) {
         engine::Log::Info("App open ad is not ready yet.");
         return;
     }
     engine::Log::Info("Showing app open ad.");
-    AdTrace::Report(kAppOpen, "show");
-    appOpenAd->Show({});
+    ShowAd(slot, {});
     HideBanner();
-}
-
-void AdmobManager::SubscribeAppOpen(IFullScreenAd& ad) {
-    FullScreenAdListener listener;
-    listener.OnAdPaid = OnMain<const AdValue&>(
-        [](const AdValue& value) { engine::Log::Info(PaidText("App open ad", value)); });
-    listener.OnAdImpressionRecorded =
-        OnMain<>([] { engine::Log::Info("App open ad recorded an impression."); });
-    listener.OnAdClicked = OnMain<>([] { engine::Log::Info("App open ad was clicked."); });
-    listener.OnAdFullScreenContentOpened =
-        OnMain<>([] { engine::Log::Info("App open ad full screen content opened."); });
-    listener.OnAdFullScreenContentClosed = OnMain<>([this] {
-        engine::Log::Info("App open ad full screen content closed.");
-        AdTrace::Report(kAppOpen, "close");
-        LoadAppOpenAd(false);
-        ShowBanner();
-    });
-    listener.OnAdFullScreenContentFailed = OnMain<const AdError&>([this](const AdError& error) {
-        engine::Log::Error("App open ad failed to open full screen content with error : " +
-                           error.Describe());
-        AdTrace::Report(kAppOpen, "fail");
-        LoadAppOpenAd(false);
-    });
-    ad.SetListener(std::move(listener));
 }
 
 void AdmobManager::OnAppStateChanged(AppState state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "foundation/MonoSingleton.h"
+#include "services/ads/AdSlot.h"
 #include "services/ads/IAdsClient.h"
 #include "services/ads/MainThreadQueue.h"
 
@@ -19,11 +21,14 @@ enum class AppState { FOREGROUND, BACKGROUND };
 // app-open logic. Every notification of the service runs on the main thread, in the frame after
 // it arrived (Update drains them), whatever thread the service used.
 //
+// The manager keeps one slot per kind (AdSlot) and runs every kind through the same load, stale
+// result, retry and notification routines; the kind's AdKindInfo says where the kinds differ.
 // Unit ids come from one list per kind, with an index that moves to the next id after a failure
 // (and, for rewarded ads, after every opening) and wraps to 0 after the last id. A load that fails
-// is tried again after a pause of 1 s, doubled after each further failure up to 60 s and back to
-// 1 s after a success. After an interstitial closes or fails to open, ShowInterstitial does
-// nothing for Constant::gapTimeInter seconds of real time.
+// is tried again after a pause of AdSlot::FIRST_RETRY_SECONDS, doubled after each further failure
+// up to AdSlot::LONGEST_RETRY_SECONDS and back to the first after a success (the app-open ad is
+// not tried again). After an interstitial closes or fails to open, ShowInterstitial does nothing
+// for Constant::gapTimeInter seconds of real time.
 class AdmobManager : public MonoSingleton<AdmobManager> {
 public:
     static constexpr const char* TEST_BANNER_ID = "ca-app-pub-3940256099942544/6300978111";
@@ -32,9 +37,6 @@ public:
     static constexpr const char* TEST_APPOPEN_ID = "ca-app-pub-3940256099942544/3419835294";
     // How long a loaded app-open ad may be shown, in seconds.
     static constexpr int64_t APPOPEN_VALID_SECONDS = 4 * 60 * 60;
-    // Pause before the first retry of a failed load and the longest pause, in real seconds.
-    static constexpr double FIRST_RETRY_SECONDS = 1.0;
-    static constexpr double LONGEST_RETRY_SECONDS = 60.0;
 
     AdmobManager();
     ~AdmobManager() override;
@@ -87,25 +89,11 @@ public:
     // --- authored ---
 
     bool IsTestMode = false;
-    std::vector<std::string> ListBannerId;
-    std::vector<std::string> ListInterId;
-    std::vector<std::string> ListRewardId;
-    std::vector<std::string> ListAppOpenId;
 
     // --- state ---
 
-    std::unique_ptr<IBannerView> _bannerView;
-    std::unique_ptr<IFullScreenAd> interstitial;
-    std::unique_ptr<IFullScreenAd> rewardedAd;
-    std::unique_ptr<IFullScreenAd> appOpenAd;
     std::function<void(bool)> CallbackFunc;
     bool isBlockInter = false;
-    int32_t CountBannerId = 0;
-    int32_t CountInterId = 0;
-    int32_t CountRewardId = 0;
-    int32_t CountAppOpenId = 0;
-    // Local time in SysTime ticks until which the loaded app-open ad may be shown.
-    int64_t _expireTimeAppOpen = 0;
 
 protected:
     void Awake() override;
@@ -114,22 +102,52 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A failed load waiting to be tried again.
-    struct Retry {
-        double PauseSeconds = FIRST_RETRY_SECONDS;
-        std::optional<double> DueAt;  // world real time
-    };
+    // The slots in the order they are walked: retries each frame, freeing at the end.
+    static constexpr std::size_t SLOT_COUNT = 4;
+    [[nodiscard]] static constexpr std::size_t SlotIndex(AdKind kind) {
+        switch (kind) {
+            case AdKind::INTERSTITIAL:
+                return 0;
+            case AdKind::REWARDED:
+                return 1;
+            case AdKind::APPOPEN:
+                return 2;
+            case AdKind::BANNER:
+                return 3;
+        }
+        return 0;
+    }
+    [[nodiscard]] AdSlot& SlotOf(AdKind kind) { return m_Slots[SlotIndex(kind)]; }
+    [[nodiscard]] const AdSlot& SlotOf(AdKind kind) const { return m_Slots[SlotIndex(kind)]; }
 
-    void OnInterstitialLoaded(AdLoadResult result);
-    void OnRewardedLoaded(AdLoadResult result);
-    void OnAppOpenLoaded(AdLoadResult result, bool showImmediate);
-    void SubscribeInterstitial(IFullScreenAd& ad);
-    void SubscribeRewarded(IFullScreenAd& ad);
-    void SubscribeAppOpen(IFullScreenAd& ad);
-    void SubscribeBanner(IBannerView& banner);
-    void StartInterBlockTimer();
-    void ScheduleRetry(Retry& retry);
+    // --- one path for every kind ---
+
+    // Starts a load of the slot's kind (the banner through its view); `showWhenLoaded` shows the
+    // ad as soon as it arrives (app-open loads only).
+    void Load(AdSlot& slot, bool showWhenLoaded = false);
+    // The result of the slot's newest load.
+    void OnLoadResult(AdSlot& slot, AdLoadResult result, bool showWhenLoaded);
+    // `ad` is the loaded full-screen ad; null for the banner, whose view keeps what it loaded.
+    void OnLoadSucceeded(AdSlot& slot, const std::string& response,
+                         std::unique_ptr<IFullScreenAd> ad, bool showWhenLoaded);
+    void OnLoadFailed(AdSlot& slot, const AdError& error);
+    // The listener every kind's showing reports through: paid, impression, click, opening, close.
+    template <class Listener>
+    [[nodiscard]] Listener ShowingListener(AdSlot& slot);
+    void OnOpened(AdSlot& slot);
+    void OnClosed(AdSlot& slot);
+    void OnOpenFailed(AdSlot& slot, const AdError& error);
+    void SubscribeFullScreen(AdSlot& slot);
+    void SubscribeBanner(AdSlot& slot);
+    // Reports the showing and asks the service to show the slot's ad, which must be ready.
+    static void ShowAd(AdSlot& slot, std::function<void(const Reward&)> onReward);
+    [[nodiscard]] static bool IsReady(const AdSlot& slot);
+    static void DropAd(AdSlot& slot);
+    static void Rotate(AdSlot& slot);
+    void ScheduleRetry(AdSlot& slot);
     void RunDueRetries();
+
+    void StartInterBlockTimer();
     [[nodiscard]] double RealNow() const;
     // Wraps `handler` so that it runs on the main thread when the queue is next drained.
     template <class... Args>
@@ -139,12 +157,26 @@ private:
 
     std::unique_ptr<IAdsClient> m_Client;
     std::shared_ptr<MainThreadQueue> m_Queue;
-    // Only the newest load of a kind may fill its slot; results of older ones are destroyed.
-    uint64_t m_InterLoadSerial = 0;
-    uint64_t m_RewardLoadSerial = 0;
-    uint64_t m_AppOpenLoadSerial = 0;
-    Retry m_InterRetry;
-    Retry m_RewardRetry;
-    Retry m_BannerRetry;
+    std::array<AdSlot, SLOT_COUNT> m_Slots;
     std::optional<double> m_InterUnblockAt;  // world real time
+
+public:
+    // --- the slots' fields by the names the game and its data use ---
+    // Each is the slot's own field, not a copy (the authored lists are filled through them);
+    // declared after the slots they refer to.
+
+    std::vector<std::string>& ListBannerId = SlotOf(AdKind::BANNER).Ids;
+    std::vector<std::string>& ListInterId = SlotOf(AdKind::INTERSTITIAL).Ids;
+    std::vector<std::string>& ListRewardId = SlotOf(AdKind::REWARDED).Ids;
+    std::vector<std::string>& ListAppOpenId = SlotOf(AdKind::APPOPEN).Ids;
+    int32_t& CountBannerId = SlotOf(AdKind::BANNER).Index;
+    int32_t& CountInterId = SlotOf(AdKind::INTERSTITIAL).Index;
+    int32_t& CountRewardId = SlotOf(AdKind::REWARDED).Index;
+    int32_t& CountAppOpenId = SlotOf(AdKind::APPOPEN).Index;
+    std::unique_ptr<IBannerView>& _bannerView = SlotOf(AdKind::BANNER).View;
+    std::unique_ptr<IFullScreenAd>& interstitial = SlotOf(AdKind::INTERSTITIAL).Ad;
+    std::unique_ptr<IFullScreenAd>& rewardedAd = SlotOf(AdKind::REWARDED).Ad;
+    std::unique_ptr<IFullScreenAd>& appOpenAd = SlotOf(AdKind::APPOPEN).Ad;
+    // Local time in SysTime ticks until which the loaded app-open ad may be shown.
+    int64_t& _expireTimeAppOpen = SlotOf(AdKind::APPOPEN).ShowableUntil;
 };
