@@ -228,33 +228,6 @@ Json ToJson(const LevelConfig& config) {
     return document;
 }
 
-// The text of the first error line logged while it lives whose text starts with `prefix`,
-// without the prefix: how a refused save learns what the loader found wrong.
-class FirstErrorAfter final : public engine::ILogSink {
-public:
-    explicit FirstErrorAfter(std::string prefix) : m_Prefix(std::move(prefix)) {
-        engine::Log::AddSink(this);
-    }
-    ~FirstErrorAfter() override { engine::Log::RemoveSink(this); }
-    FirstErrorAfter(const FirstErrorAfter&) = delete;
-    FirstErrorAfter& operator=(const FirstErrorAfter&) = delete;
-
-    void Write(const engine::LogEntry& entry) override {
-        if (m_Found || entry.Level != engine::LogLevel::ERROR ||
-            entry.Message.compare(0, m_Prefix.size(), m_Prefix) != 0) {
-            return;
-        }
-        m_Found = true;
-        m_Text = entry.Message.substr(m_Prefix.size());
-    }
-    [[nodiscard]] const std::string& Text() const { return m_Text; }
-
-private:
-    std::string m_Prefix;
-    std::string m_Text;
-    bool m_Found = false;
-};
-
 void Explain(std::string* whyNot, const std::string& reason) {
     if (whyNot != nullptr) {
         *whyNot = reason;
@@ -338,15 +311,11 @@ bool LevelConfigJson::SaveFile(const std::filesystem::path& path, const LevelCon
                                std::string* whyNot) {
     const std::string name = path.generic_string();
     const Json document = ToJson(config);
-    {
-        // Refuse what the loader would refuse: a stored level must always load back.
-        const std::string prefix = name + " (not saved): ";
-        FirstErrorAfter problem(prefix);
-        JsonFieldReader reader(name + " (not saved)");
-        if (ReadLevelConfig(reader, document) == nullptr) {
-            Explain(whyNot, problem.Text());
-            return false;
-        }
+    // Refuse what the loader would refuse: a stored level must always load back.
+    JsonFieldReader reader(name + " (not saved)");
+    if (ReadLevelConfig(reader, document) == nullptr) {
+        Explain(whyNot, std::string(reader.FirstError()));
+        return false;
     }
     const std::string text = document.dump(2) + "\n";
 
