@@ -56,7 +56,9 @@ int OpenTemporary(const std::filesystem::path& folder, const std::filesystem::pa
     // saves of different files never share a temporary.
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
+    const int openError = errno;  // the path's allocation below may change errno
     temporary = pattern;
+    errno = openError;
     if (fd >= 0) {
         // mkstemp makes the file private to the owner; saved files are ordinary files.
         static_cast<void>(::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
