@@ -19,6 +19,7 @@ PACKAGES=(
   libsdl2-image-dev
   nlohmann-json3-dev
   libsqlite3-dev
+  libpng-dev
   zlib1g-dev
   libglm-dev
   fontconfig

@@ -9,10 +9,11 @@
 
 namespace engine {
 
-// PNG files in memory, with no device library (the desktop backend has its own PNG files
-// through SDL; this one is for game code). Writes 8-bit RGBA. Reads 8-bit RGB and RGBA images
-// that are not interlaced, with every row filter, checking each chunk's CRC and the image
-// data's Adler-32; other kinds are refused with a reason.
+// PNG files in memory, through libpng and no device library (the desktop backend has its own PNG
+// files through SDL; this one is for game code). Writes 8-bit RGBA. Reads 8-bit RGB and RGBA
+// images that are not interlaced, with every row filter, checking each chunk's CRC and the image
+// data's Adler-32, and skipping ancillary chunks; other kinds, and damaged or truncated files,
+// are refused with a reason and no pixels.
 class PngCodec {
 public:
     // Images larger than this are refused before their pixels are allocated.

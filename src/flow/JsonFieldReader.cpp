@@ -76,7 +76,7 @@ std::optional<JsonFieldReader::Json> JsonFieldReader::Parse(std::string_view tex
 }
 
 bool JsonFieldReader::ExpectObject(const Json& value, std::string_view path) {
-    if (m_Failed) {
+    if (Failed()) {
         return false;
     }
     if (!value.is_object()) {
@@ -86,7 +86,7 @@ bool JsonFieldReader::ExpectObject(const Json& value, std::string_view path) {
 }
 
 bool JsonFieldReader::ExpectArray(const Json& value, std::string_view path) {
-    if (m_Failed) {
+    if (Failed()) {
         return false;
     }
     if (!value.is_array()) {
@@ -98,7 +98,7 @@ bool JsonFieldReader::ExpectArray(const Json& value, std::string_view path) {
 const JsonFieldReader::Json* JsonFieldReader::Member(const Json& object,
                                                      std::string_view objectPath,
                                                      std::string_view key) {
-    if (m_Failed) {
+    if (Failed()) {
         return nullptr;
     }
     const auto found = object.find(std::string(key));
@@ -157,16 +157,15 @@ bool JsonFieldReader::ReadInt(const Json& object, std::string_view objectPath, s
 }
 
 bool JsonFieldReader::Fail(std::string_view path, std::string_view problem) {
-    if (!m_Failed) {
-        m_Failed = true;
-        std::string line = m_Source;
-        line += ": ";
+    if (!Failed()) {
+        std::string error;
         if (!path.empty()) {
-            line += path;
-            line += ": ";
+            error += path;
+            error += ": ";
         }
-        line += problem;
-        engine::Log::Error(line);
+        error += problem;
+        engine::Log::Error(m_Source + ": " + error);
+        m_FirstError = std::move(error);
     }
     return false;
 }

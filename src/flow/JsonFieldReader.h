@@ -11,9 +11,9 @@
 
 // Reads the fields of a stored data file (levels, the cell type table) and reports the first
 // problem as one error line "<source>: <field path>: <what is wrong>", for example
-// "Levels/3.json: LevelData.ListMapTargetData[2].GRID_TYPE: 9 is not a GRID_TYPE". Nothing here
-// throws. After the first problem every read fails without logging again, so a loader can stop
-// at its first false.
+// "Levels/3.json: LevelData.ListMapTargetData[2].GRID_TYPE: 9 is not a GRID_TYPE", and keeps it
+// for the caller (FirstError). Nothing here throws. After the first problem every read fails
+// without logging again, so a loader can stop at its first false.
 class JsonFieldReader {
 public:
     // Object keys keep the order they were written in (files list fields in data model order).
@@ -64,7 +64,12 @@ public:
     // Logs the problem (only the first one is logged) and returns false. An empty path names the
     // document as a whole.
     bool Fail(std::string_view path, std::string_view problem);
-    [[nodiscard]] bool Failed() const { return m_Failed; }
+    [[nodiscard]] bool Failed() const { return m_FirstError.has_value(); }
+    // The first problem as its error line tells it after "<source>: "
+    // ("LevelData.WinTargetData: missing"); empty while there is none.
+    [[nodiscard]] std::string_view FirstError() const {
+        return m_FirstError ? std::string_view(*m_FirstError) : std::string_view();
+    }
 
     // "LevelData" + "Width" -> "LevelData.Width"; an empty parent gives the key alone.
     [[nodiscard]] static std::string Join(std::string_view parent, std::string_view key);
@@ -75,5 +80,5 @@ public:
 
 private:
     std::string m_Source;
-    bool m_Failed = false;
+    std::optional<std::string> m_FirstError;
 };

@@ -1,18 +1,14 @@
 #include "flow/LevelConfigJson.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/Log.h"
 #include "flow/JsonFieldReader.h"
+#include "foundation/persistence/SafeFile.h"
 
 namespace {
 using Json = JsonFieldReader::Json;
@@ -228,86 +224,35 @@ Json ToJson(const LevelConfig& config) {
     return document;
 }
 
-// The text of the first error line logged while it lives whose text starts with `prefix`,
-// without the prefix: how a refused save learns what the loader found wrong.
-class FirstErrorAfter final : public engine::ILogSink {
-public:
-    explicit FirstErrorAfter(std::string prefix) : m_Prefix(std::move(prefix)) {
-        engine::Log::AddSink(this);
-    }
-    ~FirstErrorAfter() override { engine::Log::RemoveSink(this); }
-    FirstErrorAfter(const FirstErrorAfter&) = delete;
-    FirstErrorAfter& operator=(const FirstErrorAfter&) = delete;
-
-    void Write(const engine::LogEntry& entry) override {
-        if (m_Found || entry.Level != engine::LogLevel::ERROR ||
-            entry.Message.compare(0, m_Prefix.size(), m_Prefix) != 0) {
-            return;
-        }
-        m_Found = true;
-        m_Text = entry.Message.substr(m_Prefix.size());
-    }
-    [[nodiscard]] const std::string& Text() const { return m_Text; }
-
-private:
-    std::string m_Prefix;
-    std::string m_Text;
-    bool m_Found = false;
-};
-
 void Explain(std::string* whyNot, const std::string& reason) {
     if (whyNot != nullptr) {
         *whyNot = reason;
     }
 }
 
-std::string SystemError(int number) {
-    return std::generic_category().message(number);
-}
-
-// Creates (or empties) `file`, writes all of `text` and forces it to the disk. Empty on success,
-// otherwise the reason. A symbolic link at `file` is refused rather than followed.
-std::string WriteDurably(const std::filesystem::path& file, std::string_view text) {
-    const std::string shown = file.filename().string();
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        return "could not create " + shown + ": " + SystemError(errno);
+// A failed write in the words the editor shows: the step and the file it failed on, by name.
+std::string WriteFailure(const SafeFile::WriteResult& result) {
+    using Step = SafeFile::WriteResult::Step;
+    const std::string subject = result.Subject.filename().string();
+    switch (result.Failed) {
+        case Step::NONE:
+            break;
+        case Step::NAME:
+            return "the path names no file";
+        case Step::FOLDER:
+            return "could not make the folder " + subject + ": " + result.Reason;
+        case Step::CREATE:
+            return "could not create " + subject + ": " + result.Reason;
+        case Step::WRITE:
+            return "could not write " + subject + ": " + result.Reason;
+        case Step::FLUSH:
+            return "could not flush " + subject + ": " + result.Reason;
+        case Step::CLOSE:
+            return "could not close " + subject + ": " + result.Reason;
+        case Step::REPLACE:
+            return "could not replace " + subject + ": " + result.Reason;
     }
-    std::string reason;
-    std::size_t done = 0;
-    while (reason.empty() && done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            reason = "could not write " + shown + ": " + SystemError(wrote < 0 ? errno : EIO);
-        } else {
-            done += static_cast<std::size_t>(wrote);
-        }
-    }
-    if (reason.empty() && ::fsync(fd) != 0) {
-        reason = "could not flush " + shown + ": " + SystemError(errno);
-    }
-    if (::close(fd) != 0 && reason.empty()) {
-        reason = "could not close " + shown + ": " + SystemError(errno);
-    }
-    return reason;
-}
-
-// Makes the rename itself last through a power cut. Best effort: a folder that cannot be opened
-// for this still holds the new file.
-void SyncFolderOf(const std::filesystem::path& file) {
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        (void)::close(fd);
-    }
+    return {};
 }
 
 }  // namespace
@@ -338,36 +283,24 @@ bool LevelConfigJson::SaveFile(const std::filesystem::path& path, const LevelCon
                                std::string* whyNot) {
     const std::string name = path.generic_string();
     const Json document = ToJson(config);
-    {
-        // Refuse what the loader would refuse: a stored level must always load back.
-        const std::string prefix = name + " (not saved): ";
-        FirstErrorAfter problem(prefix);
-        JsonFieldReader reader(name + " (not saved)");
-        if (ReadLevelConfig(reader, document) == nullptr) {
-            Explain(whyNot, problem.Text());
-            return false;
-        }
+    // Refuse what the loader would refuse: a stored level must always load back.
+    JsonFieldReader reader(name + " (not saved)");
+    if (ReadLevelConfig(reader, document) == nullptr) {
+        Explain(whyNot, std::string(reader.FirstError()));
+        return false;
     }
-    const std::string text = document.dump(2) + "\n";
 
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    std::string reason = WriteDurably(temporary, text);
-    if (reason.empty()) {
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (!error) {
-            SyncFolderOf(path);
-            return true;
-        }
-        reason = "could not replace " + path.filename().string() + ": " + error.message();
-    }
-    // Only remove what is a stray temporary file of ours, never a directory in its way.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error))) {
-        std::filesystem::remove(temporary, error);
+    // The temporary file keeps a name a person recognises beside the level ("5.json.tmp"); the
+    // levels folder is the editor's to make.
+    SafeFile::WriteOptions options;
+    options.Temporary = SafeFile::TemporaryName::BESIDE;
+    options.CreateFolders = false;
+    const SafeFile::WriteResult written =
+        SafeFile::TryWriteAtomic(path, document.dump(2) + "\n", options);
+    if (written.Ok()) {
+        return true;
     }
     engine::Log::Error(name + ": could not be written");
-    Explain(whyNot, reason);
+    Explain(whyNot, WriteFailure(written));
     return false;
 }

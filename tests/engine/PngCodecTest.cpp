@@ -274,6 +274,37 @@ TEST(PngCodecTest, RefusesDamagedOrUnsupportedFilesWithAReason) {
     }
 }
 
+TEST(PngCodecTest, FileCutAnywhereGivesNoImage) {
+    const std::vector<uint8_t> whole = Bytes(kRgbaPaeth);
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE("cut after " + std::to_string(size) + " bytes");
+        const std::vector<uint8_t> cut(whole.begin(),
+                                       whole.begin() + static_cast<std::ptrdiff_t>(size));
+        const engine::PngCodec::Decoded decoded = engine::PngCodec::Decode(cut);
+        EXPECT_FALSE(decoded.Ok());
+        EXPECT_NE(decoded.Error.find(size < 8 ? "signature" : "truncated"), std::string::npos)
+            << decoded.Error;
+        EXPECT_TRUE(decoded.Pixels.Empty());
+    }
+}
+
+TEST(PngCodecTest, EveryDamagedByteIsRefused) {
+    // Each byte of the file is covered by the signature, a chunk length or a CRC, so no change
+    // to one byte may give pixels.
+    const std::vector<uint8_t> whole = Bytes(kRgbaPaeth);
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        for (const uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+            SCOPED_TRACE("byte " + std::to_string(at) + " xor " + std::to_string(flip));
+            std::vector<uint8_t> damaged = whole;
+            damaged[at] ^= flip;
+            const engine::PngCodec::Decoded decoded = engine::PngCodec::Decode(damaged);
+            EXPECT_FALSE(decoded.Ok());
+            EXPECT_FALSE(decoded.Error.empty());
+            EXPECT_TRUE(decoded.Pixels.Empty());
+        }
+    }
+}
+
 TEST(PngCodecTest, SkipsAncillaryChunks) {
     std::vector<uint8_t> png = Bytes(kRgbPaeth);
     // A text chunk between the header and the image data.

@@ -27,73 +27,125 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
+// Empty when all of `data` is written, else the system's reason.
+std::string WriteAll(int fd, const uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            // A write that takes nothing and reports no error would loop for ever.
+            return written < 0 ? ErrnoText() : std::generic_category().message(EIO);
         }
         data += written;
         size -= static_cast<std::size_t>(written);
     }
-    return true;
+    return {};
 }
 
-bool WriteAtomicBytes(const std::filesystem::path& file, const uint8_t* data, std::size_t size) {
-    const auto fail = [&file](const std::string& reason) {
-        engine::Log::Error("Cannot write " + file.string() + ": " + reason);
-        return false;
+// Opens the temporary file beside `file` for writing; -1 (with errno set) when it cannot be.
+int OpenTemporary(const std::filesystem::path& folder, const std::filesystem::path& file,
+                  SafeFile::TemporaryName naming, std::filesystem::path& temporary) {
+    if (naming == SafeFile::TemporaryName::BESIDE) {
+        temporary = folder / (file.filename().string() + ".tmp");
+        return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                      0644);
+    }
+    // A unique name in the same folder, so the final rename stays on one file system and two
+    // saves of different files never share a temporary.
+    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    const int openError = errno;  // the path's allocation below may change errno
+    temporary = pattern;
+    errno = openError;
+    if (fd >= 0) {
+        // mkstemp makes the file private to the owner; saved files are ordinary files.
+        static_cast<void>(::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
+    }
+    return fd;
+}
+
+SafeFile::WriteResult WriteAtomicBytes(const std::filesystem::path& file, const uint8_t* data,
+                                       std::size_t size, const SafeFile::WriteOptions& options) {
+    using Step = SafeFile::WriteResult::Step;
+    const auto fail = [](Step step, const std::filesystem::path& subject, std::string reason) {
+        return SafeFile::WriteResult{step, subject, std::move(reason)};
     };
     if (file.filename().empty()) {
-        return fail("the path names no file");
+        return fail(Step::NAME, file, "");
     }
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return fail("cannot create the folder " + folder.string() + ": " + error.message());
+    if (options.CreateFolders) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            return fail(Step::FOLDER, folder, error.message());
+        }
     }
 
-    // A unique name in the same folder, so the final rename stays on one file system and two
-    // saves of different files never share a temporary.
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
+    std::filesystem::path temporary;
+    const int fd = OpenTemporary(folder, file, options.Temporary, temporary);
     if (fd < 0) {
-        return fail("cannot create a temporary file: " + ErrnoText());
+        // Whatever sits at the temporary's name is not this write's: it stays.
+        return fail(Step::CREATE, temporary, ErrnoText());
     }
-    const std::filesystem::path temporary = pattern;
-    const auto failAndRemove = [&](const std::string& reason) {
+    const auto failAndRemove = [&](Step step, const std::filesystem::path& subject,
+                                   std::string reason) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return fail(reason);
+        return fail(step, subject, std::move(reason));
     };
-    // mkstemp makes the file private to the owner; saved files are ordinary files.
-    static_cast<void>(::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH));
-    if (!WriteAll(fd, data, size)) {
-        const std::string reason = ErrnoText();
+    std::string reason = WriteAll(fd, data, size);
+    if (!reason.empty()) {
         static_cast<void>(::close(fd));
-        return failAndRemove(reason);
+        return failAndRemove(Step::WRITE, temporary, reason);
     }
     if (::fsync(fd) != 0) {
-        const std::string reason = ErrnoText();
+        reason = ErrnoText();
         static_cast<void>(::close(fd));
-        return failAndRemove(reason);
+        return failAndRemove(Step::FLUSH, temporary, reason);
     }
     if (::close(fd) != 0) {
-        return failAndRemove(ErrnoText());
+        return failAndRemove(Step::CLOSE, temporary, ErrnoText());
     }
+    std::error_code error;
     std::filesystem::rename(temporary, file, error);
     if (error) {
-        return failAndRemove(error.message());
+        return failAndRemove(Step::REPLACE, file, error.message());
     }
     SyncFolder(folder);
-    return true;
+    return {};
+}
+
+// The error line of WriteAtomic: "Cannot write <file>: <reason>".
+bool Reported(const std::filesystem::path& file, const SafeFile::WriteResult& result) {
+    using Step = SafeFile::WriteResult::Step;
+    std::string reason;
+    switch (result.Failed) {
+        case Step::NONE:
+            return true;
+        case Step::NAME:
+            reason = "the path names no file";
+            break;
+        case Step::FOLDER:
+            reason = "cannot create the folder " + result.Subject.string() + ": " + result.Reason;
+            break;
+        case Step::CREATE:
+            reason = "cannot create a temporary file: " + result.Reason;
+            break;
+        case Step::WRITE:
+        case Step::FLUSH:
+        case Step::CLOSE:
+        case Step::REPLACE:
+            reason = result.Reason;
+            break;
+    }
+    engine::Log::Error("Cannot write " + file.string() + ": " + reason);
+    return false;
 }
 
 }  // namespace
@@ -120,11 +172,23 @@ std::optional<std::filesystem::path> SafeFile::JoinBelow(const std::filesystem::
 }
 
 bool SafeFile::WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    return WriteAtomicBytes(file, bytes.data(), bytes.size());
+    return Reported(file, TryWriteAtomic(file, bytes, {}));
 }
 
 bool SafeFile::WriteAtomic(const std::filesystem::path& file, std::string_view text) {
-    return WriteAtomicBytes(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return Reported(file, TryWriteAtomic(file, text, {}));
+}
+
+SafeFile::WriteResult SafeFile::TryWriteAtomic(const std::filesystem::path& file,
+                                               std::span<const uint8_t> bytes,
+                                               const WriteOptions& options) {
+    return WriteAtomicBytes(file, bytes.data(), bytes.size(), options);
+}
+
+SafeFile::WriteResult SafeFile::TryWriteAtomic(const std::filesystem::path& file,
+                                               std::string_view text, const WriteOptions& options) {
+    return WriteAtomicBytes(file, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                            options);
 }
 
 SafeFile::ReadResult SafeFile::ReadAll(const std::filesystem::path& file, std::uintmax_t maxBytes) {

@@ -93,6 +93,95 @@ TEST_F(SafeFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(ScratchDirectory::Read(file), "old");
 }
 
+TEST_F(SafeFileTest, TemporaryBesideTheFileIsReusedAndWhateverElseIsThereStays) {
+    using Step = SafeFile::WriteResult::Step;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* Name;
+        std::function<void(const fs::path& file, const fs::path& temporary)> Prepare;
+        Step Failed;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"nothing in the way", [](const fs::path&, const fs::path&) {}, Step::NONE, ""},
+        {"a stray temporary of an interrupted write",
+         [this](const fs::path&, const fs::path&) {
+             m_Scratch.Write("player/5.json.tmp", "half a level, longer than the new one");
+         },
+         Step::NONE, ""},
+        {"a folder at the temporary's name",
+         [](const fs::path&, const fs::path& temporary) { fs::create_directories(temporary); },
+         Step::CREATE, "Is a directory"},
+        {"a link at the temporary's name",
+         [this](const fs::path&, const fs::path& temporary) {
+             fs::create_symlink(Outside() / "target.txt", temporary);
+         },
+         Step::CREATE, "Too many levels of symbolic links"},
+        {"the file is a folder",
+         [](const fs::path& file, const fs::path&) {
+             fs::remove(file);
+             fs::create_directories(file / "inside");
+         },
+         Step::REPLACE, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(DataFolder());
+        fs::remove_all(Outside());
+        const fs::path file = DataFolder() / "5.json";
+        const fs::path temporary = DataFolder() / "5.json.tmp";
+        m_Scratch.Write("player/5.json", "old");
+        m_Scratch.Write("outside/target.txt", "untouched");
+        c.Prepare(file, temporary);
+        const fs::file_type before = fs::symlink_status(temporary).type();
+        Log().Clear();
+
+        SafeFile::WriteOptions options;
+        options.Temporary = SafeFile::TemporaryName::BESIDE;
+        options.CreateFolders = false;
+        const SafeFile::WriteResult result = SafeFile::TryWriteAtomic(file, "new", options);
+
+        EXPECT_EQ(result.Failed, c.Failed);
+        EXPECT_EQ(result.Reason, c.Reason);
+        if (!result.Ok()) {
+            EXPECT_EQ(result.Subject, c.Failed == Step::REPLACE ? file : temporary);
+        }
+        EXPECT_EQ(LogLines(), 0) << "the caller words the failure";
+        EXPECT_EQ(ScratchDirectory::Read(Outside() / "target.txt"), "untouched");
+        if (result.Ok()) {
+            EXPECT_EQ(ScratchDirectory::Read(file), "new");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+        } else {
+            if (fs::is_regular_file(file)) {
+                EXPECT_EQ(ScratchDirectory::Read(file), "old");
+            }
+            // Only what the write made itself is taken away.
+            EXPECT_EQ(fs::symlink_status(temporary).type(),
+                      c.Failed == Step::CREATE ? before : fs::file_type::not_found);
+        }
+    }
+}
+
+TEST_F(SafeFileTest, MissingFolderIsMadeOnlyWhenAsked) {
+    const std::filesystem::path file = DataFolder() / "Levels" / "5.json";
+    for (const bool createFolders : {false, true}) {
+        SCOPED_TRACE(createFolders ? "folders made" : "folders not made");
+        std::filesystem::remove_all(DataFolder());
+        SafeFile::WriteOptions options;
+        options.Temporary = SafeFile::TemporaryName::BESIDE;
+        options.CreateFolders = createFolders;
+        const SafeFile::WriteResult result = SafeFile::TryWriteAtomic(file, "new", options);
+        EXPECT_EQ(result.Ok(), createFolders);
+        if (createFolders) {
+            EXPECT_EQ(ScratchDirectory::Read(file), "new");
+        } else {
+            EXPECT_EQ(result.Failed, SafeFile::WriteResult::Step::CREATE);
+            EXPECT_EQ(result.Reason, "No such file or directory");
+            EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+        }
+    }
+}
+
 TEST_F(SafeFileTest, ReadAllTellsAMissingFileFromOtherFailures) {
     const std::filesystem::path file = m_Scratch.Write("player/small.txt", "12345");
     struct Case {
