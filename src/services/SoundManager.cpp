@@ -4,6 +4,8 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "flow/Facade.h"
 #include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
@@ -35,6 +37,18 @@ void SoundManager::PlayAudioClip(SoundType type, bool isContinue) {
     }
     if (SoundProcessor->IsPlaying() && !isContinue) {
         return;
+    }
+    const int64_t frame = GetWorld().GetTime().FrameCount;
+    if (frame != m_CountedFrame) {
+        m_StartedThisFrame.fill(0);
+        m_CountedFrame = frame;
+    }
+    const auto index = static_cast<std::size_t>(static_cast<int32_t>(type));
+    if (index < m_StartedThisFrame.size()) {
+        if (m_StartedThisFrame[index] >= MaxSameSoundPerFrame) {
+            return;
+        }
+        ++m_StartedThisFrame[index];
     }
     if (const engine::AudioClip* clip = getAudioClip(type)) {
         SoundProcessor->PlayOneShot(*clip);

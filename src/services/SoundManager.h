@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <vector>
 
+#include "foundation/EnumUtil.h"
 #include "foundation/MonoSingleton.h"
 #include "services/SoundAudioClip.h"
 #include "services/SoundType.h"
@@ -25,8 +27,13 @@ public:
     // The sound table, searched in order.
     std::vector<SoundAudioClip> AudioClips;
 
+    // At most this many of one sound start in one frame: ten goals done by one droplet sound
+    // like a goal done, not like a roar.
+    static constexpr int MaxSameSoundPerFrame = 2;
+
     // Plays the clip of `type` once, over whatever already plays, when the effects source is
-    // not playing or `isContinue` is true.
+    // not playing or `isContinue` is true, and fewer than MaxSameSoundPerFrame of it started in
+    // this frame.
     void PlayAudioClip(SoundType type, bool isContinue);
     // The clip of the first row of `type`; null, with one warning per type, when there is none.
     [[nodiscard]] const engine::AudioClip* getAudioClip(SoundType _type);
@@ -46,4 +53,7 @@ protected:
 private:
     // Types already reported as missing from the table, so each is reported once.
     std::set<int32_t> m_ReportedMissing;
+    // How many of each sound started in the frame m_CountedFrame.
+    std::array<int, EnumUtil::Count<SoundType>()> m_StartedThisFrame{};
+    int64_t m_CountedFrame = -1;
 };

@@ -347,7 +347,7 @@ TEST_F(TracedMergeTest, DraggedMergeWritesBusLinesWithTheirArgumentShapesInOrder
                           R"("sound":"PICK"})",
                           R"("sound":"MERGE"})",
                           R"("sound":"SUMMON"})",
-                          R"("sound":"ONE_TARGET_COMPLETE"})",
+                          // Three goals done in one frame: at most two of one sound start.
                           R"("sound":"ONE_TARGET_COMPLETE"})",
                           R"("sound":"ONE_TARGET_COMPLETE"})",
                       }));

@@ -175,6 +175,7 @@ TEST_F(WellControllerTest, CollectedGoalOnAClearCellSendsASlimeBackIntoTheWell) 
         if (c.Target) {
             ASSERT_NE(Spawner().CreateANewTarget(::TARGET_TYPE::ROCK, 2, {3, 3}), nullptr);
         }
+        m_World.Frame();  // a frame of its own: at most two of one sound start in a frame
         const int sounds = EffectsPlayed("ONE_TARGET_COMPLETE");
         EventHandler::ExecuteEvent<GridController*>(EventID::m_collect_one_target_grid,
                                                     &Cell(3, 3));

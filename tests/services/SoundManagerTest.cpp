@@ -125,6 +125,29 @@ TEST_F(SoundManagerTest, EffectsOfOneFrameOverlap) {
                             [](const engine::RecordingAudio::Played& p) { return p.Audible; }));
 }
 
+TEST_F(SoundManagerTest, AtMostTwoOfOneSoundStartInAFrame) {
+    StartWith(1, 1);
+    const auto count = [this](const std::string& clip) {
+        return std::count_if(
+            Effects().begin(), Effects().end(),
+            [&clip](const engine::RecordingAudio::Played& p) { return p.Clip == clip; });
+    };
+    // Five goals done by one droplet, and a merge among them.
+    for (int goal = 0; goal < 5; ++goal) {
+        Manager().PlayAudioClip(SoundType::ONE_TARGET_COMPLETE, true);
+    }
+    Manager().PlayAudioClip(SoundType::MERGE, true);
+    EXPECT_EQ(count("ONE_TARGET_COMPLETE"), SoundManager::MaxSameSoundPerFrame);
+    EXPECT_EQ(count("MERGE"), 1) << "each sound has a cap of its own";
+
+    m_World.Frame();
+    for (int goal = 0; goal < 3; ++goal) {
+        Manager().PlayAudioClip(SoundType::ONE_TARGET_COMPLETE, true);
+    }
+    EXPECT_EQ(count("ONE_TARGET_COMPLETE"), 2 * SoundManager::MaxSameSoundPerFrame)
+        << "the next frame starts its own count";
+}
+
 TEST_F(SoundManagerTest, WithoutContinueAnEffectWaitsForThePreviousToStop) {
     StartWith(1, 1);
     Manager().PlayAudioClip(SoundType::CLICK, false);
