@@ -21,6 +21,11 @@
 #include "ui/UIWinTargetItem.h"
 #include "ui/pfb_GamePlay.h"
 
+namespace {
+// Six goal items of 150 and the row's spacing of 24, with a margin: 6 x 150 + 5 x 24 + 20.
+constexpr float kGoalPanelWidth = 1040.0f;
+}  // namespace
+
 void ScreenParts::BuildGamePlay(engine::GameObject& root) {
     UiKit::MakeScreen(root, GamePlayOrder);
     auto& screen = root.AddComponent<pfb_GamePlay>();
@@ -34,10 +39,12 @@ void ScreenParts::BuildGamePlay(engine::GameObject& root) {
     screen.btnSurrender = &MakeButton(bar, "btnSurrender", "IconFlag", "", {1.0f, 0.5f},
                                       {120.0f, 120.0f}, {-80.0f, 0.0f});
 
-    // The goal list sits under the top bar; its items arrive with the level.
-    engine::GameObject& goals = Picture(root, "UITargetWinZone", "Panel", {0.5f, 0.0f},
-                                        {760.0f, 170.0f}, {0.0f, 280.0f}, {1.0f, 1.0f, 1.0f, 0.85f})
-                                    .GetGameObject();
+    // The goal list sits under the top bar; its items arrive with the level. Wide enough for six
+    // goals side by side (a level's board rarely holds more kinds).
+    engine::GameObject& goals =
+        Picture(root, "UITargetWinZone", "Panel", {0.5f, 0.0f}, {kGoalPanelWidth, 170.0f},
+                {0.0f, 280.0f}, {1.0f, 1.0f, 1.0f, 0.85f})
+            .GetGameObject();
     auto& row = goals.AddComponent<engine::ui::HorizontalLayoutGroup>();
     row.Spacing = 24.0f;
     row.ChildAlignment = engine::ui::LayoutAlignment::MIDDLE_CENTER;

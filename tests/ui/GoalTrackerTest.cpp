@@ -11,6 +11,8 @@
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
@@ -78,6 +80,29 @@ TEST(GoalTrackerTest, GoalsAreCountedAsTheBoardIsBuiltCellsFirst) {
     // The level-2 rock is no goal of its own: only targets placed at level 1 count.
     EXPECT_EQ(ShownItems(level),
               (std::vector<Shown>{{"WET", 3, "3", "WET"}, {"CARROT", 2, "2", "CARROT"}}));
+}
+
+TEST(GoalTrackerTest, SixGoalsFitSideBySideInThePanel) {
+    PlayedLevel level({Board{6,
+                             2,
+                             {{1, 1, G::WET},
+                              {2, 1, G::DRY},
+                              {3, 1, G::POISONED},
+                              {4, 1, G::NORMAL, T::ROCK, 1},
+                              {5, 1, G::NORMAL, T::SMALL_FLAME, 1},
+                              {6, 1, G::NORMAL, T::CARROT, 1}}}});
+    ASSERT_EQ(ShownItems(level).size(), 6u);
+    engine::ui::LayoutGroup::ApplyAll(level.World().World());
+    const engine::ui::Rect panel =
+        engine::ui::RectTransform::PlacementOf(*level.Tracker().ContentParent).Screen;
+    for (const UIWinTargetItem* item : level.Tracker().ListUIWinTargetItem) {
+        SCOPED_TRACE(std::string(EnumUtil::ToName(item->CollectItem.GRID_TYPE)) + " " +
+                     std::string(EnumUtil::ToName(item->CollectItem.TARGET_TYPE)));
+        const engine::ui::Rect shown =
+            engine::ui::RectTransform::PlacementOf(item->GetGameObject()).Screen;
+        EXPECT_GE(shown.Min.x, panel.Min.x);
+        EXPECT_LE(shown.Max.x, panel.Max.x);
+    }
 }
 
 TEST(GoalTrackerTest, LoweringAPoisonedCellMovesOneUnitToTheWetGoal) {
