@@ -5,6 +5,7 @@
 #include "content/ArtLookup.h"
 #include "content/FirstWorld.h"
 #include "content/PieceTemplates.h"
+#include "content/UiKit.h"
 #include "engine/BoxCollider.h"
 #include "engine/CircleCollider.h"
 #include "engine/GameObject.h"
@@ -80,6 +81,8 @@ CreatorWellController& MakeWell(engine::World& world, engine::GameObject* parent
     label.transform.LocalPosition = {0.0f, kCountHeight, 0.0f};
     auto& count = label.AddComponent<engine::WorldText>();
     count.WorldHeight = kCountWorldHeight;
+    // Dark ink on the well's light water: white was hard to read there.
+    count.Tint = UiKit::Ink;
 
     auto& well = object.AddComponent<CreatorWellController>();
     well.txtCreateNumber = &count;
