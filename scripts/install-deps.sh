@@ -20,6 +20,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libsqlite3-dev
   libpng-dev
+  librsvg2-bin
   zlib1g-dev
   libglm-dev
   fontconfig
