@@ -1,27 +1,36 @@
-// What a world pays before its first frame once the process has painted the placeholder art
-// (the painting itself happens once per process and is not repeated here).
+// What a world pays before its first frame, and what reading the baked art costs.
 
 #include <benchmark/benchmark.h>
 
+#include "content/ArtKeys.h"
+#include "content/BakedArt.h"
 #include "content/FirstWorld.h"
-#include "content/PlaceholderArt.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/sdl/Png.h"
 
 namespace {
 
-void BM_BuildPlaceholderAtlases(benchmark::State& state) {
+// The two atlases' index and page files read and decoded from disk: what a phone pays once at
+// start. Each round reads the files anew (a copy per world is measured below).
+void BM_ReadBakedArtFromDisk(benchmark::State& state) {
+    const engine::sdl::ImageFileDecoder decoder;
     for (auto _ : state) {
-        auto atlases = PlaceholderArt::BuildAtlases();
-        benchmark::DoNotOptimize(atlases);
+        for (const std::string_view name : {ArtKeys::UIAtlasName, ArtKeys::GameplayAtlasName}) {
+            auto atlas = BakedArt::ReadAtlasFromDisk(SLIMEWELL_DATA_DIR, name, decoder);
+            benchmark::DoNotOptimize(atlas);
+        }
     }
 }
-BENCHMARK(BM_BuildPlaceholderAtlases)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBakedArtFromDisk)->Unit(benchmark::kMillisecond);
 
 void BM_BuildFirstWorldAndStart(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     for (auto _ : state) {
-        engine::World world;
+        engine::WorldSettings settings;
+        settings.DataRoot = SLIMEWELL_DATA_DIR;
+        engine::World world(settings);
+        world.SetImageDecoder(std::make_unique<engine::sdl::ImageFileDecoder>());
         FirstWorld::Build(world);
         world.Step(1.0f / 60.0f);  // the root starts: pools and screens are created
     }

@@ -183,6 +183,7 @@ void StartLevel(engine::World& world, const FirstWorld& built, int level) {
 // Sounds go through the trace when there is one.
 bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter* trace,
                     engine::sdl::WindowDevice*& window) {
+    world.SetImageDecoder(std::make_unique<engine::sdl::ImageFileDecoder>());
     std::unique_ptr<engine::IAudio> audio;
     switch (options.Mode) {
         case RunMode::WINDOW: {

@@ -6,8 +6,8 @@
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "content/PieceTemplates.h"
-#include "content/PlaceholderArt.h"
-#include "content/PlaceholderSounds.h"
+#include "content/BakedArt.h"
+#include "content/SoundFiles.h"
 #include "content/ScreenTemplates.h"
 #include "content/ServiceObjects.h"
 #include "engine/Camera.h"
@@ -160,7 +160,7 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     // Frames each level's board when it starts; the view above holds until then.
     mainCamera.GetGameObject().AddComponent<BoardCamera>();
     engine::Camera& interfaceCamera = MakeCamera(world, "UI Camera", "Untagged");
-    AssetsManager& assets = PlaceholderArt::InstallAssets(world);
+    AssetsManager& assets = BakedArt::InstallAssets(world);
     engine::GameObject& config = world.CreateObject("ConfigController");
     auto& configController = config.AddComponent<ConfigController>();
 
@@ -190,7 +190,7 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     BuildBoardObjects(world, built);
     BuildSpawnerObjects(world, built);
     WireBoardHooks(*built.LevelManager);
-    PlaceholderSounds::InstallSoundManager(world);
+    SoundFiles::InstallSoundManager(world);
     BuildServiceObjects(world, built);
     BuildTutorialObjects(world, built);
     return built;

@@ -3,7 +3,7 @@
 
 #include "content/ArtLookup.h"
 #include "content/PieceTemplates.h"
-#include "content/PlaceholderArt.h"
+#include "content/ArtKeys.h"
 #include "engine/CircleCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -24,8 +24,8 @@ namespace {
 
 // Copies made up front per level: many level-1 slimes stand on a board at once, fewer of each
 // higher level. The special slime only comes from the combo meter, a few at a time.
-constexpr std::array<int, PlaceholderArt::MaxMonsterLevel> kPreloadByLevel{12, 8, 6, 4, 2};
-constexpr std::array<int, PlaceholderArt::MaxMonsterLevel> kSpecialPreloadByLevel{4, 3, 2, 2, 1};
+constexpr std::array<int, ArtKeys::MaxMonsterLevel> kPreloadByLevel{12, 8, 6, 4, 2};
+constexpr std::array<int, ArtKeys::MaxMonsterLevel> kSpecialPreloadByLevel{4, 3, 2, 2, 1};
 constexpr int kLevelUpPreload = 4;
 
 // A monster stands at a uniform scale of 2 (set at every activation), so these sizes are half
@@ -75,10 +75,10 @@ void BuildMonster(engine::GameObject& object, const std::string& name, ::Monster
 
 template <class T>
 void RegisterFamily(engine::World& world, std::vector<ObjectPoolItem>& pool, ::MONSTER_TYPE type,
-                    const std::array<int, PlaceholderArt::MaxMonsterLevel>& preload) {
-    for (int level = 1; level <= PlaceholderArt::MaxMonsterLevel; ++level) {
-        std::string name = PlaceholderArt::LevelKey(EnumUtil::ToName(type), level);
-        const ::MonsterData data{type, level, level == PlaceholderArt::MaxMonsterLevel};
+                    const std::array<int, ArtKeys::MaxMonsterLevel>& preload) {
+    for (int level = 1; level <= ArtKeys::MaxMonsterLevel; ++level) {
+        std::string name = ArtKeys::LevelKey(EnumUtil::ToName(type), level);
+        const ::MonsterData data{type, level, level == ArtKeys::MaxMonsterLevel};
         engine::Prefab& prefab = world.GetResources().RegisterPrefab(
             name,
             [name, data](engine::GameObject& object) { BuildMonster<T>(object, name, data); });

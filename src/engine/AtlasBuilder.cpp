@@ -56,7 +56,13 @@ bool AtlasBuilder::Add(std::string key, Image image, glm::vec2 pivot) {
 }
 
 std::unique_ptr<Atlas> AtlasBuilder::Build(std::string atlasName) {
-    auto atlas = std::make_unique<Atlas>(std::move(atlasName));
+    Packed packed = Pack(std::move(atlasName));
+    return packed.Layout.MakeAtlas(std::move(packed.Pages));
+}
+
+AtlasBuilder::Packed AtlasBuilder::Pack(std::string atlasName) {
+    Packed packed;
+    packed.Layout.Name = std::move(atlasName);
     const int pad = m_Padding;
 
     // Tallest first keeps each shelf's wasted strip small; ties keep the order of Add.
@@ -118,18 +124,20 @@ std::unique_ptr<Atlas> AtlasBuilder::Build(std::string atlasName) {
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
         Blit(m_Entries[i].Picture, images[placements[i].Page], placements[i].X, placements[i].Y);
     }
-    for (Image& image : images) {
-        atlas->AddPage(std::move(image));
+    for (std::size_t page = 0; page < images.size(); ++page) {
+        packed.Layout.Pages.push_back(packed.Layout.Name + "-" + std::to_string(page) + ".png");
     }
+    packed.Pages = std::move(images);
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-        const Entry& entry = m_Entries[i];
+        Entry& entry = m_Entries[i];
         const Placement& place = placements[i];
-        atlas->AddSprite(entry.Key, place.Page,
-                         PixelRect{place.X, place.Y, entry.Picture.Width(), entry.Picture.Height()},
-                         entry.Pivot);
+        packed.Layout.Sprites.push_back(
+            {std::move(entry.Key), place.Page,
+             PixelRect{place.X, place.Y, entry.Picture.Width(), entry.Picture.Height()},
+             entry.Pivot});
     }
     m_Entries.clear();
-    return atlas;
+    return packed;
 }
 
 }  // namespace engine

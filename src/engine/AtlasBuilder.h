@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/Atlas.h"
+#include "engine/AtlasLayout.h"
 #include "engine/Image.h"
 
 namespace engine {
 
-// Packs loose pictures made in memory (placeholder art drawn in code, say) into atlas pages.
+// Packs loose pictures into atlas pages: what the art bake does with the pictures it renders.
 //
 // Shelf packing: pictures are placed tallest first, left to right in rows ("shelves") as tall as
 // the first picture of the row; a row that is full opens the next one below it, a page that is
@@ -27,6 +28,13 @@ public:
     bool Add(std::string key, Image image, glm::vec2 pivot = {0.5f, 0.5f});
     [[nodiscard]] std::size_t Count() const { return m_Entries.size(); }
 
+    struct Packed {
+        // Pages named "<atlas name>-0.png", "-1.png", ...; sprites in the order they were added.
+        AtlasLayout Layout;
+        std::vector<Image> Pages;
+    };
+    // Packs everything queued into pages and empties the queue.
+    [[nodiscard]] Packed Pack(std::string atlasName);
     // Packs everything queued into a new atlas named `atlasName` (pages "<name>#0", "#1", ...)
     // and empties the queue.
     [[nodiscard]] std::unique_ptr<Atlas> Build(std::string atlasName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,13 @@
 
 namespace engine {
 
-// Sound in CPU memory: interleaved signed 16-bit samples. Made in code or read from a file;
-// devices convert it on first use.
+// A sound: either interleaved signed 16-bit samples in CPU memory, or a sound file (WAV, OGG)
+// that the audio device reads when it first plays it. Devices convert it on first use.
 class AudioClip final : public Object {
 public:
+    // A clip of the sound file `file`; it holds no samples of its own (SampleRate 0).
+    AudioClip(std::string name, std::filesystem::path file)
+        : m_Name(std::move(name)), m_SampleRate(0), m_Channels(0), m_File(std::move(file)) {}
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
         : m_Name(std::move(name)),
           m_SampleRate(sampleRate),
@@ -22,6 +26,8 @@ public:
     [[nodiscard]] int SampleRate() const { return m_SampleRate; }
     [[nodiscard]] int Channels() const { return m_Channels; }
     [[nodiscard]] const std::vector<int16_t>& Samples() const { return m_Samples; }
+    // The sound file the device reads; empty for a clip of samples.
+    [[nodiscard]] const std::filesystem::path& SourceFile() const { return m_File; }
     [[nodiscard]] double Seconds() const {
         return m_SampleRate > 0 && m_Channels > 0
                    ? static_cast<double>(m_Samples.size()) / (m_SampleRate * m_Channels)
@@ -33,6 +39,7 @@ private:
     int m_SampleRate;
     int m_Channels;
     std::vector<int16_t> m_Samples;
+    std::filesystem::path m_File;
 };
 
 // The audio device: effects as overlapping one-shots on a group of channels, one music stream.

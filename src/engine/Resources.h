@@ -44,10 +44,13 @@ private:
     bool m_ActiveOnCopy;
 };
 
-// The resources folder: templates by name and the data files under the data root.
+// The resources folder: templates by name, the data files under the data root (levels, the cell
+// table) and the asset root the game's pictures and sounds are read from (the data root unless
+// set apart, as tests do to play levels of their own with the game's art).
 class Resources {
 public:
-    explicit Resources(std::filesystem::path dataRoot = {}) : m_DataRoot(std::move(dataRoot)) {}
+    explicit Resources(std::filesystem::path dataRoot = {}, std::filesystem::path assetRoot = {})
+        : m_DataRoot(std::move(dataRoot)), m_AssetRoot(std::move(assetRoot)) {}
 
     // Registers a template; a second one with the same name replaces the first (whose copies
     // and weak references then see it destroyed).
@@ -58,6 +61,9 @@ public:
 
     [[nodiscard]] const std::filesystem::path& DataRoot() const { return m_DataRoot; }
     void SetDataRoot(std::filesystem::path root) { m_DataRoot = std::move(root); }
+    [[nodiscard]] const std::filesystem::path& AssetRoot() const {
+        return m_AssetRoot.empty() ? m_DataRoot : m_AssetRoot;
+    }
     // The file for a resource path such as "Levels/3.json". Empty for a path that is absolute or
     // climbs out of the data root, so a path built from outside input cannot reach other files.
     [[nodiscard]] std::optional<std::filesystem::path> DataPath(std::string_view relative) const;
@@ -66,6 +72,7 @@ public:
 
 private:
     std::filesystem::path m_DataRoot;
+    std::filesystem::path m_AssetRoot;
     std::vector<std::unique_ptr<Prefab>> m_Prefabs;
 };
 

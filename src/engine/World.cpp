@@ -4,6 +4,7 @@
 
 #include "engine/BoxTextRasterizer.h"
 #include "engine/IHaptics.h"
+#include "engine/ImageDecoder.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/RecordingAudio.h"
 #include "engine/RenderDevice.h"
@@ -24,7 +25,7 @@ void CompactWeak(std::vector<Weak<Component>>& list) {
 
 World::World(WorldSettings settings)
     : m_Random(settings.Seed),
-      m_Resources(std::move(settings.DataRoot)),
+      m_Resources(std::move(settings.DataRoot), std::move(settings.AssetRoot)),
       m_Tweens(std::make_unique<TweenManager>()),
       m_DrawList(std::make_unique<DrawList>()) {
     // A fresh world starts from empty game tables, whatever ran before it.
@@ -81,6 +82,17 @@ IAudio& World::GetAudio() {
 
 void World::SetAudio(std::unique_ptr<IAudio> audio) {
     m_Audio = std::move(audio);
+}
+
+const IImageDecoder& World::GetImageDecoder() {
+    if (!m_ImageDecoder) {
+        m_ImageDecoder = std::make_unique<NoImageDecoder>();
+    }
+    return *m_ImageDecoder;
+}
+
+void World::SetImageDecoder(std::unique_ptr<IImageDecoder> decoder) {
+    m_ImageDecoder = std::move(decoder);
 }
 
 void World::SetRenderDevice(std::unique_ptr<IRenderDevice> device) {

@@ -21,6 +21,7 @@ class TweenManager;
 class IPreferenceStore;
 class IHaptics;
 class IAudio;
+class IImageDecoder;
 class IRenderDevice;
 class ITextRasterizer;
 class IDrawPass;
@@ -41,7 +42,10 @@ public:
 
 struct WorldSettings {
     uint64_t Seed = 0x5EED5EEDULL;
+    // Levels and the cell table.
     std::filesystem::path DataRoot;
+    // The game's pictures and sounds; the data root when empty.
+    std::filesystem::path AssetRoot;
 };
 
 // Owns every object of one running game and steps it one frame at a time, on one thread.
@@ -119,6 +123,9 @@ public:
     // The audio device; a recording stand-in until a device is set.
     [[nodiscard]] IAudio& GetAudio();
     void SetAudio(std::unique_ptr<IAudio> audio);
+    // Reads picture files; one that refuses every file until a decoder is set.
+    [[nodiscard]] const IImageDecoder& GetImageDecoder();
+    void SetImageDecoder(std::unique_ptr<IImageDecoder> decoder);
     // What frames are drawn on; none (nothing drawn) until one is set.
     [[nodiscard]] IRenderDevice* GetRenderDevice() const { return m_RenderDevice.get(); }
     void SetRenderDevice(std::unique_ptr<IRenderDevice> device);
@@ -182,6 +189,7 @@ private:
     std::unique_ptr<IPreferenceStore> m_Preferences;
     std::unique_ptr<IHaptics> m_Haptics;
     std::unique_ptr<IAudio> m_Audio;
+    std::unique_ptr<IImageDecoder> m_ImageDecoder;
     std::unique_ptr<IRenderDevice> m_RenderDevice;
     std::unique_ptr<ITextRasterizer> m_TextRasterizer;
     std::unique_ptr<DrawList> m_DrawList;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/PlaceholderArt.h"
+#include "content/BakedArt.h"
 #include "engine/Atlas.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -34,7 +34,7 @@ std::string PageOf(const engine::Sprite* sprite) {
 }
 
 TEST_F(AssetsManagerTest, LooksEachKeyUpInItsOwnAtlas) {
-    const AssetsManager& assets = PlaceholderArt::InstallAssets(World());
+    const AssetsManager& assets = BakedArt::InstallAssets(World());
 
     const engine::Sprite* badge = assets.GetSpriteUI("Star2");
     ASSERT_NE(badge, nullptr);
@@ -53,7 +53,7 @@ TEST_F(AssetsManagerTest, LooksEachKeyUpInItsOwnAtlas) {
 }
 
 TEST_F(AssetsManagerTest, KeyOfTheOtherAtlasFindsNothingAndWarnsOnce) {
-    const AssetsManager& assets = PlaceholderArt::InstallAssets(World());
+    const AssetsManager& assets = BakedArt::InstallAssets(World());
 
     EXPECT_EQ(assets.GetSpriteGameplay("Star2"), nullptr);
     EXPECT_EQ(assets.GetSpriteGameplay("Star2"), nullptr);
@@ -75,12 +75,12 @@ TEST_F(AssetsManagerTest, WithoutAtlasesEveryLookupFindsNothingQuietly) {
 }
 
 TEST_F(AssetsManagerTest, InstallMakesOneRootObjectOwningBothAtlases) {
-    AssetsManager& assets = PlaceholderArt::InstallAssets(World());
+    AssetsManager& assets = BakedArt::InstallAssets(World());
 
     engine::GameObject& object = assets.GetGameObject();
     EXPECT_EQ(object.GetName(), "AssetsManager");
     EXPECT_EQ(object.GetParent(), nullptr);
-    const auto* art = object.GetComponent<PlaceholderArt>();
+    const auto* art = object.GetComponent<BakedArt>();
     ASSERT_NE(art, nullptr);
     EXPECT_EQ(assets.SourceUI, &art->SourceUI());
     EXPECT_EQ(assets.SourceGameplay, &art->SourceGameplay());
@@ -89,7 +89,7 @@ TEST_F(AssetsManagerTest, InstallMakesOneRootObjectOwningBothAtlases) {
 }
 
 TEST_F(AssetsManagerTest, SpritesGoWithTheirHolder) {
-    AssetsManager& assets = PlaceholderArt::InstallAssets(World());
+    AssetsManager& assets = BakedArt::InstallAssets(World());
     const engine::Weak<const engine::Sprite> heart = assets.GetSpriteUI("Heart");
     ASSERT_NE(heart.Get(), nullptr);
 

@@ -16,7 +16,7 @@
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "content/MapMakerTemplates.h"
-#include "content/PlaceholderArt.h"
+#include "content/ArtKeys.h"
 #include "editor/LevelEditor.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
@@ -53,7 +53,7 @@ using playedlevel::Record;
 
 constexpr int kBigSide = 9;
 // The shipped slimes' highest level: two of them merged set off the board's explosion.
-constexpr int kTopLevel = PlaceholderArt::MaxMonsterLevel;
+constexpr int kTopLevel = ArtKeys::MaxMonsterLevel;
 
 // How the level is left, and how the next one is started.
 enum class Way {

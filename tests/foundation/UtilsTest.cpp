@@ -172,7 +172,7 @@ TEST_F(UtilsTest, ShufflesGiveEveryOrderWithRoughlyEqualChance) {
 
 TEST_F(UtilsTest, ShufflesAreAFunctionOfTheWorldSeed) {
     auto shuffledIn = [](uint64_t seed, const ShuffleFn& shuffle) {
-        engine::World seeded(engine::WorldSettings{seed, {}});
+        engine::World seeded(engine::WorldSettings{seed, {}, {}});
         std::vector<int> list(30);
         std::iota(list.begin(), list.end(), 0);
         shuffle(list);
@@ -224,7 +224,7 @@ TEST_F(UtilsTest, RandomEnumHelpersGiveEveryValueWithRoughlyEqualChance) {
 
 TEST_F(UtilsTest, GetRandomEnumValueIsAFunctionOfTheWorldSeed) {
     auto drawsIn = [](uint64_t seed) {
-        engine::World seeded(engine::WorldSettings{seed, {}});
+        engine::World seeded(engine::WorldSettings{seed, {}, {}});
         std::vector<TestShade> draws;
         for (int i = 0; i < 40; ++i) {
             draws.push_back(Utils::GetRandomEnumValue<TestShade>());
@@ -379,7 +379,7 @@ protected:
                  ("slimewell-utils-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Root / "Levels");
         std::ofstream(m_Root / "Levels" / "1.json") << "{\"level\": 1}";
-        m_World = std::make_unique<engine::World>(engine::WorldSettings{7, m_Root});
+        m_World = std::make_unique<engine::World>(engine::WorldSettings{7, m_Root, {}});
     }
     void TearDown() override {
         m_World.reset();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/PlaceholderArt.h"
+#include "content/ArtKeys.h"
 #include "engine/CircleCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
@@ -52,8 +52,8 @@ TEST_F(MonsterTemplatesTest, EveryTypeAndLevelIsPooledWithLevelOneMostPlentiful)
     ASSERT_NE(pools, nullptr);
     for (const Family& family : kFamilies) {
         int previous = 0;
-        for (int level = 1; level <= PlaceholderArt::MaxMonsterLevel; ++level) {
-            const std::string name = PlaceholderArt::LevelKey(EnumUtil::ToName(family.Type), level);
+        for (int level = 1; level <= ArtKeys::MaxMonsterLevel; ++level) {
+            const std::string name = ArtKeys::LevelKey(EnumUtil::ToName(family.Type), level);
             SCOPED_TRACE(name);
             const ObjectPoolItem* record = nullptr;
             for (const ObjectPoolItem& item : pools->ListItemPool) {
@@ -77,8 +77,8 @@ TEST_F(MonsterTemplatesTest, CopiesCarryTheirClassDataPictureBadgeTriggerAndDrag
     CreateController* pools = CreateController::Instance();
     ASSERT_NE(pools, nullptr);
     for (const Family& family : kFamilies) {
-        for (int level = 1; level <= PlaceholderArt::MaxMonsterLevel; ++level) {
-            const std::string name = PlaceholderArt::LevelKey(EnumUtil::ToName(family.Type), level);
+        for (int level = 1; level <= ArtKeys::MaxMonsterLevel; ++level) {
+            const std::string name = ArtKeys::LevelKey(EnumUtil::ToName(family.Type), level);
             SCOPED_TRACE(name);
             engine::GameObject* copy = pools->GetPoolObject(name, true);
             ASSERT_NE(copy, nullptr);
@@ -88,7 +88,7 @@ TEST_F(MonsterTemplatesTest, CopiesCarryTheirClassDataPictureBadgeTriggerAndDrag
             EXPECT_EQ(monster->MAIN_TYPE(), MAIN_TYPE::MONSTER);
             EXPECT_EQ(
                 monster->MonsterData,
-                (::MonsterData{family.Type, level, level == PlaceholderArt::MaxMonsterLevel}));
+                (::MonsterData{family.Type, level, level == ArtKeys::MaxMonsterLevel}));
             EXPECT_TRUE(copy->CompareTag("Monster"));
 
             const auto* trigger = copy->GetComponent<engine::CircleCollider>();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/PlaceholderArt.h"
+#include "content/ArtKeys.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -90,7 +90,7 @@ TEST_F(TargetTemplatesTest, CopiesCarryTheirClassKindDataAndPicture) {
         ASSERT_NE(picture, nullptr);
         ASSERT_NE(picture->GetSprite(), nullptr);
         EXPECT_EQ(picture->GetSprite(), root->GetSpriteGameplay(c.Name));
-        EXPECT_EQ(picture->Pivot, PlaceholderArt::GroundPivot);
+        EXPECT_EQ(picture->Pivot, ArtKeys::GroundPivot);
     }
 }
 

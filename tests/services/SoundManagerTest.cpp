@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/PlaceholderSounds.h"
+#include "content/SoundFiles.h"
 #include "engine/Audio.h"
 #include "engine/AudioSource.h"
 #include "engine/Delegate.h"
@@ -30,7 +30,7 @@ SoundManager& SoundManagerOf(TestWorld& world) {
     if (auto* built = world.World().FindObjectOfType<SoundManager>()) {
         return *built;
     }
-    return PlaceholderSounds::InstallSoundManager(world.World());
+    return SoundFiles::InstallSoundManager(world.World());
 }
 
 // The first world with the placeholder sound manager; the profile's settings are set before the

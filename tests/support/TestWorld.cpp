@@ -7,6 +7,7 @@
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "content/FirstWorld.h"
+#include "engine/sdl/Png.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -23,7 +24,10 @@ TestWorld::TestWorld(Options options) {
     engine::WorldSettings settings;
     settings.Seed = options.Seed;
     settings.DataRoot = options.DataRoot;
+    settings.AssetRoot = options.AssetRoot;
     m_World = std::make_unique<engine::World>(settings);
+    // The art's pages are read as the game reads them.
+    m_World->SetImageDecoder(std::make_unique<engine::sdl::ImageFileDecoder>());
     auto store = std::make_unique<engine::MemoryPreferenceStore>();
     m_Preferences = store.get();
     if (options.TutorialDone) {

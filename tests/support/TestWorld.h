@@ -26,6 +26,8 @@ public:
     struct Options {
         uint64_t Seed = 1234;
         std::filesystem::path DataRoot = SLIMEWELL_DATA_DIR;
+        // The game's own pictures and sounds, whatever levels the data root holds.
+        std::filesystem::path AssetRoot = SLIMEWELL_DATA_DIR;
         // Runs on the store before the profile loads (a returning player's saved values).
         std::function<void(engine::MemoryPreferenceStore&)> SeedPreferences;
         // A returning player who has done the first lesson ("DoTut01" 1 in the store before

@@ -102,6 +102,15 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
     Converted& converted = m_Clips[&clip];
     converted.Source = Weak<const AudioClip>(&clip);
 
+    if (!clip.SourceFile().empty()) {
+        // SDL_mixer reads the file and converts it to the device's format in one go.
+        converted.Chunk = Mix_LoadWAV(clip.SourceFile().string().c_str());
+        if (converted.Chunk == nullptr) {
+            Log::Error("Could not read the sound file " + clip.SourceFile().string() + ": " +
+                       Mix_GetError());
+        }
+        return converted.Chunk;
+    }
     const int channels = clip.Channels();
     if (clip.SampleRate() <= 0 || channels <= 0 || channels > MAX_CLIP_CHANNELS) {
         Log::Warning("The sound " + clip.GetName() + " has " + std::to_string(channels) +

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/Log.h"
@@ -28,6 +29,31 @@ bool SavePng(const Image& image, const std::filesystem::path& path) {
     }
     SDL_FreeSurface(surface);
     return written;
+}
+
+IImageDecoder::Result ImageFileDecoder::Load(const std::filesystem::path& file) const {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (loaded == nullptr) {
+        return {{}, IMG_GetError()};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        return {{}, SDL_GetError()};
+    }
+    Result result;
+    result.Pixels = Image(rgba->w, rgba->h);
+    std::vector<uint8_t>& bytes = result.Pixels.MutableBytes();
+    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    SDL_LockSurface(rgba);
+    const auto* rows = static_cast<const uint8_t*>(rgba->pixels);
+    for (int row = 0; row < rgba->h; ++row) {
+        std::memcpy(bytes.data() + static_cast<std::size_t>(row) * rowBytes,
+                    rows + static_cast<std::ptrdiff_t>(row) * rgba->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return result;
 }
 
 }  // namespace engine::sdl

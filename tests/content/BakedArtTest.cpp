@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "content/PlaceholderArt.h"
+#include "content/ArtKeys.h"
+#include "content/BakedArt.h"
 #include "engine/Atlas.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/sdl/Png.h"
+#include "flow/ScratchDirectory.h"
 #include "flow/GameEnums.h"
 #include "foundation/EnumUtil.h"
 
@@ -107,14 +112,14 @@ std::vector<std::string> LevelKeys(std::string_view name, int maxLevel) {
 std::vector<std::string> StandingPieceKeys() {
     std::vector<std::string> keys = {"Well", "Bin"};
     for (const std::string_view name : EnumUtil::FromEnumToStringArray<MONSTER_TYPE>()) {
-        for (const std::string& key : LevelKeys(name, PlaceholderArt::MaxMonsterLevel)) {
+        for (const std::string& key : LevelKeys(name, ArtKeys::MaxMonsterLevel)) {
             keys.push_back(key);
         }
     }
     for (const TARGET_TYPE type : EnumUtil::FromEnumToArray<TARGET_TYPE>()) {
         if (type != TARGET_TYPE::NONE) {
             for (const std::string& key :
-                 LevelKeys(EnumUtil::ToName(type), PlaceholderArt::MaxTargetLevel)) {
+                 LevelKeys(EnumUtil::ToName(type), ArtKeys::MaxTargetLevel)) {
                 keys.push_back(key);
             }
         }
@@ -145,56 +150,68 @@ std::vector<std::string> UIKeys() {
     for (const std::string_view name : EnumUtil::FromEnumToStringArray<GRID_TYPE>()) {
         keys.emplace_back(name);  // NONE is shared with the target types
     }
-    for (int level = 1; level <= 5; ++level) {
+    for (int level = 1; level <= ArtKeys::StarBadgeCount; ++level) {
         keys.push_back("Star" + std::to_string(level));
     }
     for (const char* chrome :
-         {"Button",     "ButtonGreen", "ButtonRed",    "ButtonBlue", "Panel",
-          "PanelDark",  "TopBar",      "Coin",         "Heart",      "Hand",
-          "FocusFrame", "ComboMark",   "ComboMarkLit", "IconHome",   "IconFlag",
-          "IconClose",  "IconPlus",    "IconAd",       "Backdrop",   "Logo"}) {
+         {"Button",     "ButtonGreen", "ButtonRed",    "ButtonBlue", "ButtonGrey", "Panel",
+          "PanelDark",  "TopBar",      "Coin",         "Heart",      "Hand",       "FocusFrame",
+          "ComboMark",  "ComboMarkLit", "IconHome",    "IconFlag",   "IconClose",  "IconPlus",
+          "IconAd",     "Backdrop",    "Logo",         "Tick",       "Trophy",     "NumberPlate"}) {
         keys.emplace_back(chrome);
     }
     return keys;
 }
 
-class PlaceholderArtTest : public ::testing::Test {
+constexpr int kTileSize = 128;
+constexpr int kPieceSize = 128;
+constexpr int kIconSize = 96;
+
+// The game's own baked art, read as a world reads it.
+std::unique_ptr<engine::Atlas> LoadBaked(std::string_view name,
+                                         const std::filesystem::path& root = SLIMEWELL_DATA_DIR) {
+    const engine::sdl::ImageFileDecoder decoder;
+    return BakedArt::LoadAtlas(root, name, decoder);
+}
+
+class BakedArtTest : public ::testing::Test {
 protected:
     engine::LogCapture m_Log;
-    PlaceholderArt::Atlases m_Atlases = PlaceholderArt::BuildAtlases();
+    std::unique_ptr<engine::Atlas> m_UI = LoadBaked(ArtKeys::UIAtlasName);
+    std::unique_ptr<engine::Atlas> m_Gameplay = LoadBaked(ArtKeys::GameplayAtlasName);
 
-    [[nodiscard]] const engine::Atlas& Gameplay() const { return *m_Atlases.SourceGameplay; }
-    [[nodiscard]] const engine::Atlas& UI() const { return *m_Atlases.SourceUI; }
+    [[nodiscard]] const engine::Atlas& Gameplay() const { return *m_Gameplay; }
+    [[nodiscard]] const engine::Atlas& UI() const { return *m_UI; }
 };
 
-TEST_F(PlaceholderArtTest, AtlasesCarryTheirNames) {
+TEST_F(BakedArtTest, AtlasesCarryTheirNames) {
     EXPECT_EQ(Gameplay().GetName(), "SourceGameplay");
     EXPECT_EQ(UI().GetName(), "SourceUI");
 }
 
-TEST_F(PlaceholderArtTest, GameplayAtlasHoldsEveryKeyTheBoardLooksUp) {
+TEST_F(BakedArtTest, GameplayAtlasHoldsEveryKeyTheBoardLooksUp) {
     for (const std::string& key : GameplayKeys()) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(Gameplay().Contains(key));
     }
 }
 
-TEST_F(PlaceholderArtTest, UIAtlasHoldsEveryKeyTheScreensLookUp) {
+TEST_F(BakedArtTest, UIAtlasHoldsEveryKeyTheScreensLookUp) {
     for (const std::string& key : UIKeys()) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(UI().Contains(key));
     }
 }
 
-TEST_F(PlaceholderArtTest, LevelsBeyondTheLastHaveNoPicture) {
+TEST_F(BakedArtTest, LevelsBeyondTheLastHaveNoPicture) {
     EXPECT_FALSE(
-        Gameplay().Contains("SLIME_" + std::to_string(PlaceholderArt::MaxMonsterLevel + 1)));
-    EXPECT_FALSE(Gameplay().Contains("ROCK_" + std::to_string(PlaceholderArt::MaxTargetLevel + 1)));
+        Gameplay().Contains("SLIME_" + std::to_string(ArtKeys::MaxMonsterLevel + 1)));
+    EXPECT_FALSE(Gameplay().Contains("ROCK_" + std::to_string(ArtKeys::MaxTargetLevel + 1)));
     EXPECT_FALSE(Gameplay().Contains("NONE_1"));
     EXPECT_FALSE(Gameplay().Contains("SLIME_0"));
 }
 
-TEST_F(PlaceholderArtTest, EveryPictureButTheHoleShowsSomething) {
+TEST_F(BakedArtTest, EveryPictureButTheHoleShowsSomething) {
     for (const engine::Atlas* atlas : {&Gameplay(), &UI()}) {
         for (const engine::Sprite* sprite : atlas->Sprites()) {
             if (atlas == &Gameplay() && sprite->GetName() == "NONE") {
@@ -208,13 +225,13 @@ TEST_F(PlaceholderArtTest, EveryPictureButTheHoleShowsSomething) {
     }
 }
 
-TEST_F(PlaceholderArtTest, CellTilesAreOpaqueAndTheHoleIsEmpty) {
+TEST_F(BakedArtTest, CellTilesAreOpaqueAndTheHoleIsEmpty) {
     for (const GRID_TYPE type : EnumUtil::FromEnumToArray<GRID_TYPE>()) {
         const std::string_view name = EnumUtil::ToName(type);
         SCOPED_TRACE(std::string(name));
         const engine::Sprite* tile = Gameplay().Find(name);
         ASSERT_NE(tile, nullptr);
-        EXPECT_EQ(tile->Size(), glm::ivec2(PlaceholderArt::TileSize, PlaceholderArt::TileSize));
+        EXPECT_EQ(tile->Size(), glm::ivec2(kTileSize, kTileSize));
         const engine::Image pixels = PixelsOf(*tile);
         const int opaque = CountAlphaAtLeast(pixels, 255);
         if (type == GRID_TYPE::NONE) {
@@ -225,7 +242,7 @@ TEST_F(PlaceholderArtTest, CellTilesAreOpaqueAndTheHoleIsEmpty) {
     }
 }
 
-TEST_F(PlaceholderArtTest, PicturesOtherThanTilesAndBackdropHaveClearCorners) {
+TEST_F(BakedArtTest, PicturesOtherThanTilesAndBackdropHaveClearCorners) {
     std::vector<std::string> filled;
     for (const std::string_view name : EnumUtil::FromEnumToStringArray<GRID_TYPE>()) {
         filled.emplace_back(name);
@@ -251,7 +268,7 @@ TEST_F(PlaceholderArtTest, PicturesOtherThanTilesAndBackdropHaveClearCorners) {
     }
 }
 
-TEST_F(PlaceholderArtTest, NoTwoKeysOfAnAtlasShareAPicture) {
+TEST_F(BakedArtTest, NoTwoKeysOfAnAtlasShareAPicture) {
     for (const engine::Atlas* atlas : {&Gameplay(), &UI()}) {
         std::map<std::string, std::string> keyByPixels;
         for (const engine::Sprite* sprite : atlas->Sprites()) {
@@ -265,7 +282,7 @@ TEST_F(PlaceholderArtTest, NoTwoKeysOfAnAtlasShareAPicture) {
     }
 }
 
-TEST_F(PlaceholderArtTest, SlimeTypesWearTheirOwnColours) {
+TEST_F(BakedArtTest, SlimeTypesWearTheirOwnColours) {
     // Which channels dominate the body colour of each type.
     struct Case {
         MONSTER_TYPE Type;
@@ -285,8 +302,8 @@ TEST_F(PlaceholderArtTest, SlimeTypesWearTheirOwnColours) {
          [](const MeanColor& c) { return c.R > c.G + 20 && c.B > c.G + 20; }, "purple"},
     };
     for (const Case& row : cases) {
-        for (int level = 1; level <= PlaceholderArt::MaxMonsterLevel; ++level) {
-            const std::string key = PlaceholderArt::LevelKey(EnumUtil::ToName(row.Type), level);
+        for (int level = 1; level <= ArtKeys::MaxMonsterLevel; ++level) {
+            const std::string key = ArtKeys::LevelKey(EnumUtil::ToName(row.Type), level);
             SCOPED_TRACE(key + " should look " + row.Description);
             const engine::Sprite* slime = Gameplay().Find(key);
             ASSERT_NE(slime, nullptr);
@@ -297,10 +314,10 @@ TEST_F(PlaceholderArtTest, SlimeTypesWearTheirOwnColours) {
     }
 }
 
-TEST_F(PlaceholderArtTest, SlimesGrowWithTheirLevel) {
+TEST_F(BakedArtTest, SlimesGrowWithTheirLevel) {
     for (const std::string_view name : EnumUtil::FromEnumToStringArray<MONSTER_TYPE>()) {
         int previous = 0;
-        for (const std::string& key : LevelKeys(name, PlaceholderArt::MaxMonsterLevel)) {
+        for (const std::string& key : LevelKeys(name, ArtKeys::MaxMonsterLevel)) {
             SCOPED_TRACE(key);
             const engine::Sprite* slime = Gameplay().Find(key);
             ASSERT_NE(slime, nullptr);
@@ -311,21 +328,21 @@ TEST_F(PlaceholderArtTest, SlimesGrowWithTheirLevel) {
     }
 }
 
-TEST_F(PlaceholderArtTest, StandingPiecesPivotWhereTheyMeetTheGround) {
+TEST_F(BakedArtTest, StandingPiecesPivotWhereTheyMeetTheGround) {
     for (const std::string& key : StandingPieceKeys()) {
         SCOPED_TRACE(key);
         const engine::Sprite* piece = Gameplay().Find(key);
         ASSERT_NE(piece, nullptr);
-        EXPECT_EQ(piece->GetPivot(), PlaceholderArt::GroundPivot);
+        EXPECT_EQ(piece->GetPivot(), ArtKeys::GroundPivot);
         // The pivot is measured from the bottom; rows count from the top.
         const float pivotRow =
-            static_cast<float>(piece->Size().y) * (1.0f - PlaceholderArt::GroundPivot.y);
+            static_cast<float>(piece->Size().y) * (1.0f - ArtKeys::GroundPivot.y);
         const auto lowest = static_cast<float>(LowestOpaqueRow(PixelsOf(*piece)));
         EXPECT_NEAR(lowest, pivotRow, 8.0f);
     }
 }
 
-TEST_F(PlaceholderArtTest, EffectsAndInterfacePicturesPivotOnTheirCentre) {
+TEST_F(BakedArtTest, EffectsAndInterfacePicturesPivotOnTheirCentre) {
     for (const char* key :
          {"Droplets", "SummonCircle", "VFXSlime", "VFXLevelUp", "VFXMagicAura", "Particle"}) {
         SCOPED_TRACE(key);
@@ -338,20 +355,24 @@ TEST_F(PlaceholderArtTest, EffectsAndInterfacePicturesPivotOnTheirCentre) {
     EXPECT_EQ(button->GetPivot(), glm::vec2(0.5f, 0.5f));
 }
 
-TEST_F(PlaceholderArtTest, PicturesHaveTheirStatedSizes) {
+TEST_F(BakedArtTest, PicturesHaveTheirStatedSizes) {
     struct Case {
         const engine::Atlas* Atlas;
         const char* Key;
         glm::ivec2 Size;
     };
     const Case cases[] = {
-        {&Gameplay(), "SLIME_TYPE3_2", {PlaceholderArt::PieceSize, PlaceholderArt::PieceSize}},
-        {&Gameplay(), "Well", {PlaceholderArt::PieceSize, PlaceholderArt::PieceSize}},
-        {&UI(), "ROCK", {PlaceholderArt::IconSize, PlaceholderArt::IconSize}},
-        {&UI(), "Star3", {PlaceholderArt::IconSize, PlaceholderArt::IconSize}},
-        {&UI(), "ButtonBlue", {PlaceholderArt::ButtonWidth, PlaceholderArt::ButtonHeight}},
-        {&UI(), "Panel", {PlaceholderArt::PanelSize, PlaceholderArt::PanelSize}},
-        {&UI(), "Backdrop", {PlaceholderArt::BackdropWidth, PlaceholderArt::BackdropHeight}},
+        {&Gameplay(), "SLIME_TYPE3_2", {kPieceSize, kPieceSize}},
+        {&Gameplay(), "Well", {kPieceSize, kPieceSize}},
+        {&Gameplay(), "Droplets", {64, 64}},
+        {&UI(), "ROCK", {kIconSize, kIconSize}},
+        {&UI(), "Star3", {kIconSize, kIconSize}},
+        {&UI(), "ButtonBlue", {256, 96}},
+        {&UI(), "ButtonGrey", {256, 96}},
+        {&UI(), "Panel", {256, 256}},
+        {&UI(), "Backdrop", {64, 256}},
+        {&UI(), "Trophy", {256, 256}},
+        {&UI(), "NumberPlate", {128, 64}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.Key);
@@ -361,7 +382,7 @@ TEST_F(PlaceholderArtTest, PicturesHaveTheirStatedSizes) {
     }
 }
 
-TEST_F(PlaceholderArtTest, BackdropIsAnOpaqueTopToBottomGradient) {
+TEST_F(BakedArtTest, BackdropIsAnOpaqueTopToBottomGradient) {
     const engine::Sprite* backdrop = UI().Find("Backdrop");
     ASSERT_NE(backdrop, nullptr);
     const engine::Image pixels = PixelsOf(*backdrop);
@@ -373,7 +394,7 @@ TEST_F(PlaceholderArtTest, BackdropIsAnOpaqueTopToBottomGradient) {
     EXPECT_NE(pixels.GetPixel(0, 0), pixels.GetPixel(0, pixels.Height() - 1));
 }
 
-TEST_F(PlaceholderArtTest, MissingKeyFindsNothingAndWarnsOnce) {
+TEST_F(BakedArtTest, MissingKeyFindsNothingAndWarnsOnce) {
     EXPECT_EQ(Gameplay().Find("SLIME_TYPE9_1"), nullptr);
     EXPECT_EQ(Gameplay().Find("SLIME_TYPE9_1"), nullptr);
     EXPECT_EQ(
@@ -381,22 +402,21 @@ TEST_F(PlaceholderArtTest, MissingKeyFindsNothingAndWarnsOnce) {
         1);
 }
 
-TEST_F(PlaceholderArtTest, EachBuildHasItsOwnTexturesWithTheSamePixels) {
-    PlaceholderArt::Atlases other = PlaceholderArt::BuildAtlases();
+TEST_F(BakedArtTest, EachLoadHasItsOwnTexturesWithTheSamePixels) {
+    std::unique_ptr<engine::Atlas> other = LoadBaked(ArtKeys::GameplayAtlasName);
     const engine::Sprite* mine = Gameplay().Find("WET");
-    const engine::Sprite* theirs = other.SourceGameplay->Find("WET");
+    const engine::Sprite* theirs = other->Find("WET");
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
     EXPECT_NE(mine->GetTexture(), theirs->GetTexture());
     EXPECT_EQ(PixelsOf(*mine).Bytes(), PixelsOf(*theirs).Bytes());
 
-    other = {};
+    other.reset();
     ASSERT_NE(mine->GetTexture(), nullptr);
-    EXPECT_EQ(CountAlphaAtLeast(PixelsOf(*mine), 255),
-              PlaceholderArt::TileSize * PlaceholderArt::TileSize);
+    EXPECT_EQ(CountAlphaAtLeast(PixelsOf(*mine), 255), kTileSize * kTileSize);
 }
 
-TEST_F(PlaceholderArtTest, AtlasesHoldExactlyTheListedPicturesAndBuildSilently) {
+TEST_F(BakedArtTest, AtlasesHoldExactlyTheListedPicturesAndBuildSilently) {
     // Listed and counted: nothing refused while packing, nothing unexpected added.
     const std::vector<std::string> gameplay = GameplayKeys();
     std::vector<std::string> ui = UIKeys();
@@ -405,6 +425,71 @@ TEST_F(PlaceholderArtTest, AtlasesHoldExactlyTheListedPicturesAndBuildSilently) 
     EXPECT_EQ(Gameplay().SpriteCount(), gameplay.size());
     EXPECT_EQ(UI().SpriteCount(), ui.size());
     EXPECT_TRUE(m_Log.Entries().empty());
+}
+
+// Baked files that are missing or damaged: one error line naming the file, and an atlas of
+// that name without the pictures it could not read.
+TEST(BakedArtFilesTest, AMissingOrBrokenFileIsNamedOnceAndItsPicturesAreLeftOut) {
+    namespace fs = std::filesystem;
+    const fs::path realIndex = BakedArt::IndexPath(SLIMEWELL_DATA_DIR, ArtKeys::UIAtlasName);
+    struct Case {
+        const char* Name;
+        std::function<void(const fs::path& baked)> Damage;
+        std::string NamedFile;  // below the scratch root
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"no index", [](const fs::path&) {}, "baked/SourceUI.json", "Art index missing: "},
+        {"index not JSON",
+         [](const fs::path& baked) { std::ofstream(baked / "SourceUI.json") << "{\"atlas\": "; },
+         "baked/SourceUI.json", "Art index broken: "},
+        {"page missing",
+         [&realIndex](const fs::path& baked) {
+             fs::copy_file(realIndex, baked / "SourceUI.json");
+         },
+         "baked/SourceUI-0.png", "Art page unreadable: "},
+        {"page damaged",
+         [&realIndex](const fs::path& baked) {
+             fs::copy_file(realIndex, baked / "SourceUI.json");
+             std::ofstream(baked / "SourceUI-0.png") << "not a picture";
+         },
+         "baked/SourceUI-0.png", "Art page unreadable: "},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Name);
+        ScratchDirectory root;
+        fs::create_directories(root.Path() / "baked");
+        row.Damage(root.Path() / "baked");
+        engine::LogCapture log;
+
+        const std::unique_ptr<engine::Atlas> atlas = LoadBaked(ArtKeys::UIAtlasName, root.Path());
+
+        const std::string expected = row.Says + (root.Path() / row.NamedFile).string();
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].Level, engine::LogLevel::ERROR);
+        EXPECT_EQ(log.Entries()[0].Message.rfind(expected, 0), 0u) << log.Entries()[0].Message;
+        EXPECT_EQ(atlas->GetName(), "SourceUI");
+        EXPECT_EQ(atlas->SpriteCount(), 0u);
+        EXPECT_EQ(atlas->Find("Coin"), nullptr);
+    }
+}
+
+// A file repaired on disk is read again by the next world.
+TEST(BakedArtFilesTest, ArtReadAgainOnceTheFilesAreThere) {
+    namespace fs = std::filesystem;
+    ScratchDirectory root;
+    engine::LogCapture log;
+    EXPECT_EQ(LoadBaked(ArtKeys::UIAtlasName, root.Path())->SpriteCount(), 0u);
+
+    const fs::path baked = root.Path() / "baked";
+    fs::create_directories(baked);
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(SLIMEWELL_DATA_DIR) / "baked")) {
+        fs::copy_file(entry.path(), baked / entry.path().filename());
+    }
+    const std::unique_ptr<engine::Atlas> atlas = LoadBaked(ArtKeys::UIAtlasName, root.Path());
+
+    EXPECT_NE(atlas->Find("Coin"), nullptr);
 }
 
 }  // namespace
