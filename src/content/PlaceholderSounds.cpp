@@ -176,6 +176,16 @@ constexpr double kMusicPeak = 0.3;  // under the effects
             seconds = 0.55;
             return {{0.0, 0.55, 180.0, 900.0, Wave::SINE, 1.0, 0.1, 1.2},
                     {0.0, 0.55, 360.0, 1800.0, Wave::TRIANGLE, 0.25, 0.1, 1.5}};
+        case SoundType::DROPLET_HIT:
+        case SoundType::ROCK_BREAK:
+        case SoundType::CROP_GROW:
+        case SoundType::GOAL_DONE: {
+            // Plain blips, a fifth apart, until these play from their sound files.
+            const int step = static_cast<int>(type) - static_cast<int>(SoundType::DROPLET_HIT);
+            const double hz = MidiHz(72 + 7 * step);
+            seconds = 0.12;
+            return {{0.0, 0.12, hz, hz, Wave::SINE, 1.0, 0.003, 2.0}};
+        }
     }
     seconds = 0.1;
     return {};
