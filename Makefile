@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test bench asan release-test layers build-release build-debug build-asan format clean
+.PHONY: deps run test bench asan release-test layers sounds build-release build-debug build-asan format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,6 +39,13 @@ release-test: deps
 # Every #include keeps to the layers of scripts/layers.conf.
 layers:
 	@bash scripts/check-layers.sh
+
+# Rewrites the game's sound files in data/sounds/ (every one, a designer's own WAV of the same
+# name too) from their synthesis in tools/sounds/.
+sounds: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target slimewell-make-sounds -j $(JOBS)
+	./build/release/tools/sounds/slimewell-make-sounds data/sounds
 
 bench: build-release
 	./build/release/bench/slimewell_bench

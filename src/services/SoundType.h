@@ -26,12 +26,16 @@ enum class SoundType : std::int32_t {
     ONE_TARGET_COMPLETE = 14,
     PICK = 15,
     SUMMON = 16,
+    DROPLET_HIT = 17,
+    ROCK_BREAK = 18,
+    CROP_GROW = 19,
+    GOAL_DONE = 20,
 };
 
 template <>
 struct EnumTraits<SoundType> {
     static constexpr std::string_view TypeName = "SoundType";
-    static constexpr std::array<EnumEntry<SoundType>, 17> Entries{{
+    static constexpr std::array<EnumEntry<SoundType>, 21> Entries{{
         {SoundType::CLICK, "CLICK"},
         {SoundType::CLAIM_COIN, "CLAIM_COIN"},
         {SoundType::CLEAR_MAP, "CLEAR_MAP"},
@@ -49,5 +53,9 @@ struct EnumTraits<SoundType> {
         {SoundType::ONE_TARGET_COMPLETE, "ONE_TARGET_COMPLETE"},
         {SoundType::PICK, "PICK"},
         {SoundType::SUMMON, "SUMMON"},
+        {SoundType::DROPLET_HIT, "DROPLET_HIT"},
+        {SoundType::ROCK_BREAK, "ROCK_BREAK"},
+        {SoundType::CROP_GROW, "CROP_GROW"},
+        {SoundType::GOAL_DONE, "GOAL_DONE"},
     }};
 };
