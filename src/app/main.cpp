@@ -271,6 +271,8 @@ int main(int argc, char** argv) {
 
     engine::WorldSettings settings;
     settings.DataRoot = options.DataDir;
+    // Pictures and sounds are the game's own, whatever folder of levels it plays.
+    settings.AssetRoot = SLIMEWELL_DATA_DIR;
     settings.Seed = options.Seed.value_or(static_cast<uint64_t>(
         std::filesystem::file_time_type::clock::now().time_since_epoch().count()));
     engine::World world(settings);

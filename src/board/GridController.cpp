@@ -12,6 +12,7 @@
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
 #include "flow/GridConfig.h"
+#include "services/SoundManager.h"
 #include "foundation/CreateController.h"
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"
@@ -185,6 +186,9 @@ void GridController::FireDroplet(BaseMainController* Obj) {
 void GridController::OnDropletLanded(engine::GameObject& droplet, BaseMainController* Obj) {
     if (auto* move = droplet.GetComponent<VFXMove>()) {
         move->Dead();
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayAudioClip(SoundType::DROPLET_HIT, true);
     }
     CheckDoEffectBaseObj(Obj);
     CheckDoEffectGrid(Obj);

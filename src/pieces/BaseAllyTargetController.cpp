@@ -3,6 +3,7 @@
 #include "board/GridController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "services/SoundManager.h"
 
 void BaseAllyTargetController::OnEnable() {
     BaseTargetController::OnEnable();
@@ -21,6 +22,9 @@ void BaseAllyTargetController::Heal() {
         return;
     }
     CurrentStat.Level += 1;
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayAudioClip(SoundType::CROP_GROW, true);
+    }
     VisualizeByLevel();
 }
 

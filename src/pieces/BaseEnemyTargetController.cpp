@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "services/SoundManager.h"
 
 void BaseEnemyTargetController::Dead() {
     BaseTargetController::Dead();
@@ -11,6 +12,11 @@ void BaseEnemyTargetController::Dead() {
 
 void BaseEnemyTargetController::OnProcessBullet(BaseMainController* Obj) {
     if (Obj != nullptr && Obj->MAIN_TYPE() == ::MAIN_TYPE::MONSTER) {
+        if (TargetData.TARGET_TYPE == ::TARGET_TYPE::ROCK) {
+            if (SoundManager* sound = SoundManager::Instance()) {
+                sound->PlayAudioClip(SoundType::ROCK_BREAK, true);
+            }
+        }
         Damage();
     }
 }

@@ -347,9 +347,14 @@ TEST_F(TracedMergeTest, DraggedMergeWritesBusLinesWithTheirArgumentShapesInOrder
                           R"("sound":"PICK"})",
                           R"("sound":"MERGE"})",
                           R"("sound":"SUMMON"})",
-                          // Three goals done in one frame: at most two of one sound start.
+                          // Four droplets land in one frame, and three goals are done in it: at
+                          // most two of one sound start. Each rock hit cracks.
+                          R"("sound":"DROPLET_HIT"})",
+                          R"("sound":"DROPLET_HIT"})",
                           R"("sound":"ONE_TARGET_COMPLETE"})",
+                          R"("sound":"ROCK_BREAK"})",
                           R"("sound":"ONE_TARGET_COMPLETE"})",
+                          R"("sound":"ROCK_BREAK"})",
                       }));
     // Every line of the run is timed, and time never runs backwards.
     double last = 0.0;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,13 +21,14 @@
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "services/SoundManager.h"
+#include "flow/ScratchDirectory.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using engine::LogLevel;
 
-// The world's sound manager, built with the placeholder sounds unless the first world has one.
+// The world's sound manager, built from the sound files unless the first world has one.
 SoundManager& SoundManagerOf(TestWorld& world) {
     if (auto* built = world.World().FindObjectOfType<SoundManager>()) {
         return *built;
@@ -33,7 +36,7 @@ SoundManager& SoundManagerOf(TestWorld& world) {
     return SoundFiles::InstallSoundManager(world.World());
 }
 
-// The first world with the placeholder sound manager; the profile's settings are set before the
+// The first world with its sound manager; the profile's settings are set before the
 // manager's first frame.
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -275,91 +278,59 @@ TEST(SoundManagerTemporaryTest, UnwiredManagerPlaysNothingAndDoesNotCrash) {
     EXPECT_TRUE(audio.Music().empty());
 }
 
-// --- the placeholder clips ---
+// --- the sound files ---
 
-// Sign changes per second: a rough pitch for a tone.
-double ZeroCrossingsPerSecond(const engine::AudioClip& clip) {
-    const std::vector<int16_t>& s = clip.Samples();
-    int crossings = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        if ((s[i - 1] < 0) != (s[i] < 0)) {
-            ++crossings;
-        }
-    }
-    return crossings / clip.Seconds();
-}
-
-int Peak(const engine::AudioClip& clip) {
-    int peak = 0;
-    for (int16_t v : clip.Samples()) {
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
-    return peak;
-}
-
-TEST_F(SoundManagerTest, EveryTypeHasAShortAudibleClipOfItsOwn) {
-    std::vector<const engine::AudioClip*> clips;
+TEST_F(SoundManagerTest, EveryTypeAndTheMusicPlayTheirOwnFile) {
+    namespace fs = std::filesystem;
+    std::set<fs::path> files;
     for (const SoundType type : EnumUtil::FromEnumToArray<SoundType>()) {
         const std::string name(EnumUtil::ToName(type));
         SCOPED_TRACE(name);
         const engine::AudioClip* clip = Manager().getAudioClip(type);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->GetName(), name);
-        EXPECT_TRUE(clip->SampleRate() == 22050 || clip->SampleRate() == 44100);
-        EXPECT_EQ(clip->Channels(), 1);
-        EXPECT_GE(clip->Seconds(), 0.1 - 1e-9);
-        EXPECT_LE(clip->Seconds(), 0.8 + 1e-9);
-        EXPECT_GT(Peak(*clip), 8000) << "loud enough to hear";
-        EXPECT_LT(std::abs(static_cast<int>(clip->Samples().back())), 1000)
-            << "ends near silence, without a click";
-        for (const engine::AudioClip* seen : clips) {
-            EXPECT_NE(seen->Samples(), clip->Samples()) << "same sound as " << seen->GetName();
-        }
-        clips.push_back(clip);
+        EXPECT_EQ(clip->SourceFile().parent_path(), fs::path(SLIMEWELL_DATA_DIR) / "sounds");
+        EXPECT_EQ(clip->SourceFile().stem(), name);
+        EXPECT_TRUE(fs::is_regular_file(clip->SourceFile()));
+        files.insert(clip->SourceFile());
     }
-    EXPECT_EQ(m_World.Log().CountContaining(LogLevel::WARNING, "No sound clip for"), 0);
-}
-
-TEST_F(SoundManagerTest, ComboSoundsRiseInPitch) {
-    double previous = 0.0;
-    for (int n = static_cast<int>(SoundType::COMBO_3); n <= static_cast<int>(SoundType::COMBO_10);
-         ++n) {
-        const auto type = static_cast<SoundType>(n);
-        SCOPED_TRACE(std::string(EnumUtil::ToName(type)));
-        const double pitch = ZeroCrossingsPerSecond(*Manager().getAudioClip(type));
-        EXPECT_GT(pitch, previous);
-        previous = pitch;
-    }
-}
-
-TEST_F(SoundManagerTest, LoseSoundFallsInPitch) {
-    const engine::AudioClip& lose = *Manager().getAudioClip(SoundType::LEVEL_LOSE);
-    const std::vector<int16_t>& s = lose.Samples();
-    const std::size_t half = s.size() / 2;
-    const auto firstHalf = std::make_unique<engine::AudioClip>(
-        "a", lose.SampleRate(), 1, std::vector<int16_t>(s.begin(), s.begin() + half));
-    const auto secondHalf = std::make_unique<engine::AudioClip>(
-        "b", lose.SampleRate(), 1, std::vector<int16_t>(s.begin() + half, s.end()));
-    EXPECT_GT(ZeroCrossingsPerSecond(*firstHalf), ZeroCrossingsPerSecond(*secondHalf));
-}
-
-TEST_F(SoundManagerTest, MusicIsAQuietLoopOfAFewSecondsThatJoinsUp) {
     const engine::AudioClip* music = Manager().BackgroundProcessor->GetClip();
     ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetName(), "MusicLoop");
+    EXPECT_TRUE(fs::is_regular_file(music->SourceFile()));
     EXPECT_TRUE(Manager().BackgroundProcessor->Loop);
-    EXPECT_EQ(music->Channels(), 1);
-    EXPECT_GE(music->Seconds(), 2.0);
-    EXPECT_LE(music->Seconds(), 10.0);
-    const int peak = Peak(*music);
-    EXPECT_GT(peak, 3000);
-    EXPECT_LT(peak, Peak(*Manager().getAudioClip(SoundType::MERGE))) << "under the effects";
-    // The jump from the last sample back to the first is no bigger than a step inside the clip.
-    const std::vector<int16_t>& s = music->Samples();
-    int largestStep = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+    files.insert(music->SourceFile());
+    EXPECT_EQ(files.size(), EnumUtil::Count<SoundType>() + 1) << "no two sounds share a file";
+    EXPECT_EQ(m_World.Log().CountContaining(LogLevel::ERROR, "Sound file missing"), 0);
+}
+
+// A sound folder with only some of the files: each missing one is named once, the rest play.
+TEST(SoundFilesTest, AMissingFileIsNamedOnceAndOnlyItsSoundIsSilent) {
+    namespace fs = std::filesystem;
+    ScratchDirectory root;
+    fs::create_directories(root.Path() / "sounds");
+    const fs::path shipped = fs::path(SLIMEWELL_DATA_DIR) / "sounds";
+    for (const char* name : {"MERGE.wav", "Music.wav"}) {
+        fs::copy_file(shipped / name, root.Path() / "sounds" / name);
     }
-    EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+    // A designer's own recording may be an OGG file.
+    fs::copy_file(shipped / "PICK.wav", root.Path() / "sounds" / "PICK.ogg");
+    TestWorld::Options options;
+    options.BuildFirstWorld = false;
+    options.AssetRoot = root.Path();
+    TestWorld world(options);
+
+    SoundManager& manager = SoundFiles::InstallSoundManager(world.World());
+
+    EXPECT_NE(manager.getAudioClip(SoundType::MERGE), nullptr);
+    ASSERT_NE(manager.getAudioClip(SoundType::PICK), nullptr);
+    EXPECT_EQ(manager.getAudioClip(SoundType::PICK)->SourceFile().extension(), ".ogg");
+    EXPECT_NE(manager.BackgroundProcessor->GetClip(), nullptr);
+    EXPECT_EQ(manager.getAudioClip(SoundType::SUMMON), nullptr);
+    const std::string summon = (root.Path() / "sounds" / "SUMMON").string() + ".wav (or .ogg)";
+    EXPECT_EQ(world.Log().Count(LogLevel::ERROR, "Sound file missing: " + summon), 1);
+    EXPECT_EQ(world.Log().CountContaining(LogLevel::ERROR, "Sound file missing"),
+              static_cast<int>(EnumUtil::Count<SoundType>()) - 2);
 }
 
 }  // namespace

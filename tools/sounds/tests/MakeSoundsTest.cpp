@@ -350,6 +350,39 @@ TEST_F(MakeSoundsTest, NewSoundsHaveTheirLengthAndAComfortableLevel) {
     }
 }
 
+// Sign changes per second: a rough pitch for a tone.
+double CrossingsPerSecond(const std::vector<std::int16_t>& s, int sampleRate) {
+    int crossings = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if ((s[i - 1] < 0) != (s[i] < 0)) {
+            ++crossings;
+        }
+    }
+    return s.empty() ? 0.0
+                     : crossings * static_cast<double>(sampleRate) / static_cast<double>(s.size());
+}
+
+TEST_F(MakeSoundsTest, ComboSoundsRiseInPitchAndTheLoseSoundFalls) {
+    double previous = 0.0;
+    for (int n = static_cast<int>(SoundType::COMBO_3); n <= static_cast<int>(SoundType::COMBO_10);
+         ++n) {
+        const std::string name(EnumUtil::ToName(static_cast<SoundType>(n)));
+        SCOPED_TRACE(name);
+        const WavRead combo = Read(name);
+        ASSERT_EQ(combo.Problem, "");
+        const double pitch = CrossingsPerSecond(combo.Samples, combo.SampleRate);
+        EXPECT_GT(pitch, previous);
+        previous = pitch;
+    }
+    const WavRead lose = Read("LEVEL_LOSE");
+    ASSERT_EQ(lose.Problem, "");
+    const auto half = static_cast<std::ptrdiff_t>(lose.Samples.size() / 2);
+    const std::vector<std::int16_t> first(lose.Samples.begin(), lose.Samples.begin() + half);
+    const std::vector<std::int16_t> second(lose.Samples.begin() + half, lose.Samples.end());
+    EXPECT_GT(CrossingsPerSecond(first, lose.SampleRate),
+              CrossingsPerSecond(second, lose.SampleRate));
+}
+
 TEST_F(MakeSoundsTest, EverySoundDiffersFromTheOthers) {
     std::map<std::vector<std::int16_t>, std::string> seen;
     for (const std::string& file : ExpectedFiles()) {
