@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,6 +147,85 @@ TEST_F(MixerAudioTest, AClipThatCannotBePlayedIsReportedOnce) {
     audio->PlayEffect(silent);
     EXPECT_FALSE(audio->IsEffectPlaying());
     EXPECT_EQ(capture.CountContaining(LogLevel::ERROR, ""), 0);
+}
+
+// A mono 16-bit WAV file of `seconds` of a quiet tone, as a sound designer would hand one in.
+void WriteWav(const std::filesystem::path& file, double seconds) {
+    const int rate = 22050;
+    const auto frames = static_cast<uint32_t>(rate * seconds);
+    auto u32 = [](std::ofstream& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto u16 = [](std::ofstream& out, uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
+    std::ofstream out(file, std::ios::binary);
+    out << "RIFF";
+    u32(out, 36 + frames * 2);
+    out << "WAVEfmt ";
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, rate);
+    u32(out, rate * 2);
+    u16(out, 2);
+    u16(out, 16);
+    out << "data";
+    u32(out, frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) {
+        u16(out, static_cast<uint16_t>(static_cast<int16_t>(2000.0 * std::sin(i * 0.1))));
+    }
+}
+
+class MixerAudioFileTest : public MixerAudioTest {
+protected:
+    std::filesystem::path m_Folder =
+        std::filesystem::temp_directory_path() / ("mixer-files-" + std::to_string(::getpid()));
+    void SetUp() override {
+        MixerAudioTest::SetUp();
+        std::filesystem::create_directories(m_Folder);
+    }
+    void TearDown() override {
+        MixerAudioTest::TearDown();
+        std::filesystem::remove_all(m_Folder);
+    }
+};
+
+TEST_F(MixerAudioFileTest, ASoundFileIsReadOnceAndPlaysAsAnEffectOrAsMusic) {
+    WriteWav(m_Folder / "pop.wav", 2.0);
+    const AudioClip effect("pop", m_Folder / "pop.wav");
+    const AudioClip music("loop", m_Folder / "pop.wav");
+    LogCapture capture;
+
+    audio->PlayEffect(effect);
+    audio->PlayEffect(effect);
+    audio->PlayMusic(music, true);
+
+    EXPECT_EQ(audio->PlayingEffectCount(), 2);
+    EXPECT_TRUE(audio->IsMusicPlaying());
+    EXPECT_EQ(audio->CachedClipCount(), 2u);
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(MixerAudioFileTest, AMissingOrDamagedFileIsNamedOnceAndPlaysNothing) {
+    std::ofstream(m_Folder / "damaged.wav") << "RIFF but nothing after it";
+    for (const char* name : {"missing.wav", "damaged.wav"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = m_Folder / name;
+        const AudioClip clip(name, file);
+        LogCapture capture;
+
+        audio->PlayEffect(clip);
+        audio->PlayEffect(clip);
+
+        EXPECT_FALSE(audio->IsEffectPlaying());
+        EXPECT_EQ(capture.CountContaining(LogLevel::ERROR, "Could not read the sound file " +
+                                                               file.string()),
+                  1);
+    }
 }
 
 TEST_F(MixerAudioTest, ASecondMixerOnlyRecords) {
