@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test bench asan release-test layers sounds build-release build-debug build-asan format clean
+.PHONY: deps run test bench asan release-test layers sounds screens build-release build-debug build-asan format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -46,6 +46,10 @@ sounds: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target slimewell-make-sounds -j $(JOBS)
 	./build/release/tools/sounds/slimewell-make-sounds data/sounds
+
+# The contact sheet of the screens a player sees, docs/screens.png, taken anew.
+screens: build-release
+	@bash scripts/screens.sh
 
 bench: build-release
 	./build/release/bench/slimewell_bench
