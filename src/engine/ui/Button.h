@@ -57,7 +57,7 @@ public:
     glm::vec4 PressedTint{0.78f, 0.78f, 0.78f, 1.0f};
     float PressedScale = 0.95f;
     // Read when the disabled look is applied.
-    glm::vec4 DisabledTint{0.55f, 0.55f, 0.55f, 1.0f};
+    glm::vec4 DisabledTint{0.75f, 0.75f, 0.75f, 0.6f};
 
     // Its own flag; shows or takes off the disabled look.
     void SetInteractable(bool interactable);
