@@ -91,8 +91,11 @@ void ScreenParts::BuildGamePlay(engine::GameObject& root) {
     engine::GameObject& panel = *buyMore.FindChild("Panel");
     Label(panel, "Offer", "+5 summons", 64, {0.5f, 0.0f}, {700.0f, 100.0f}, {0.0f, 330.0f},
           UiKit::Ink);
-    buyMorePopup.btnBuyByCoin = &MakeButton(panel, "btnBuyByCoin", "ButtonGreen", "100",
-                                            {0.5f, 1.0f}, {360.0f, 140.0f}, {-200.0f, -220.0f});
+    buyMorePopup.btnBuyByCoin =
+        UiKit::MakePriceButton(panel, "btnBuyByCoin", "ButtonGreen", "txtPrice",
+                               PopupBuyMore::PriceCoin, {0.5f, 1.0f}, {360.0f, 140.0f},
+                               {-200.0f, -220.0f})
+            .Button;
     buyMorePopup.btnWatchAds = &MakeButton(panel, "btnWatchAds", "ButtonBlue", "AD", {0.5f, 1.0f},
                                            {360.0f, 140.0f}, {200.0f, -220.0f});
     buyMorePopup.btnClose = &MakeButton(panel, "btnClose", "IconClose", "", {1.0f, 0.0f},
@@ -114,7 +117,8 @@ void ScreenParts::BuildGamePlay(engine::GameObject& root) {
     screen.PopupAskHome = &askHomePopup;
 }
 
-// One goal: its icon with the count still to collect in the corner.
+// One goal: its icon with the count still to collect on a dark plate in the corner, and the tick
+// that takes the count's place once the goal is done.
 void ScreenParts::BuildGoalItem(engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::ui::RectTransform>();
     rect.SetFixed({0.5f, 0.5f}, {150.0f, 150.0f});
@@ -123,8 +127,15 @@ void ScreenParts::BuildGoalItem(engine::GameObject& root) {
     icon.PreserveAspect = true;
     icon.RaycastTarget = false;
     item.imgIcon = &icon;
-    auto& badge = Picture(root, "Badge", "Button", {1.0f, 1.0f}, {84.0f, 64.0f}, {-34.0f, -26.0f});
-    badge.RaycastTarget = false;
-    item.txtNum = &Label(badge.GetGameObject(), "txtNum", "0", 46, {0.5f, 0.5f}, {84.0f, 64.0f},
-                         {0.0f, 0.0f}, UiKit::Ink);
+    auto& plate = UiKit::PictureOr(root, "NumberPlate", "NumberPlate", "PanelDark", {1.0f, 1.0f},
+                                   {88.0f, 56.0f}, {-36.0f, -24.0f});
+    plate.RaycastTarget = false;
+    item.NumberBadge = &plate.GetGameObject();
+    item.txtNum = &UiKit::OutlinedLabel(plate.GetGameObject(), "txtNum", "0", 46, {0.5f, 0.5f},
+                                        {88.0f, 56.0f});
+    auto& tick = UiKit::PictureOr(root, "imgTick", "Tick", "ComboMarkLit", {1.0f, 1.0f},
+                                  {84.0f, 84.0f}, {-34.0f, -34.0f});
+    tick.RaycastTarget = false;
+    tick.GetGameObject().SetActive(false);
+    item.imgTick = &tick;
 }

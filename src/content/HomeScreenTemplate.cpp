@@ -48,6 +48,11 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
 
     home.txtLevel = &Label(root, "txtLevel", "LEVEL 1", 96, {0.5f, 0.0f}, {800.0f, 140.0f},
                            {0.0f, 1160.0f}, UiKit::Orange);
+    // Numbers over pictures (the bars, the backdrop) carry an outline.
+    for (engine::ui::Text* number :
+         {home.txtCoin, home.txtLife, home.txtTimeLifeRemain, home.txtLevel}) {
+        UiKit::Outline(*number);
+    }
     home.btnStart = &MakeButton(root, "btnStart", "ButtonGreen", "PLAY", {0.5f, 0.0f},
                                 {600.0f, 210.0f}, {0.0f, 1400.0f});
     home.btnGuide = &MakeButton(root, "btnGuide", "ButtonBlue", "HOW TO PLAY", {0.5f, 0.0f},
@@ -75,13 +80,14 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
         PopupFrame(root, "PopupBuyMoreLife", {900.0f, 1000.0f}, "MORE LIVES");
     auto& buyLifePopup = buyLife.AddComponent<PopupBuyMoreLife>();
     engine::GameObject& buyPanel = *buyLife.FindChild("Panel");
-    Picture(buyPanel, "Heart", "Heart", {0.5f, 0.0f}, {220.0f, 220.0f}, {0.0f, 340.0f});
-    buyLifePopup.txt_BuyCoin =
-        &Label(buyPanel, "txt_BuyCoin", std::to_string(Constant::LifePrice), 64, {0.5f, 0.0f},
-               {400.0f, 100.0f}, {40.0f, 540.0f}, UiKit::Ink);
-    Picture(buyPanel, "Coin", "Coin", {0.5f, 0.0f}, {90.0f, 90.0f}, {-140.0f, 540.0f});
-    buyLifePopup.btnBuyByCoin = &MakeButton(buyPanel, "btnBuyByCoin", "ButtonGreen", "BUY",
-                                            {0.5f, 1.0f}, {360.0f, 140.0f}, {-200.0f, -250.0f});
+    Picture(buyPanel, "Heart", "Heart", {0.5f, 0.0f}, {240.0f, 240.0f}, {0.0f, 380.0f});
+    Label(buyPanel, "Offer", "+1 life", 64, {0.5f, 0.0f}, {700.0f, 100.0f}, {0.0f, 580.0f},
+          UiKit::Ink);
+    const UiKit::PriceButton buyByCoin = UiKit::MakePriceButton(
+        buyPanel, "btnBuyByCoin", "ButtonGreen", "txt_BuyCoin", Constant::LifePrice, {0.5f, 1.0f},
+        {360.0f, 140.0f}, {-200.0f, -250.0f});
+    buyLifePopup.btnBuyByCoin = buyByCoin.Button;
+    buyLifePopup.txt_BuyCoin = buyByCoin.Price;
     buyLifePopup.btnWatchAds = &MakeButton(buyPanel, "btnWatchAds", "ButtonBlue", "+2 AD",
                                            {0.5f, 1.0f}, {360.0f, 140.0f}, {200.0f, -250.0f});
     buyLifePopup.btnClose = &MakeButton(buyPanel, "btnClose", "IconClose", "", {1.0f, 0.0f},

@@ -20,7 +20,9 @@ void ScreenParts::BuildResult(engine::GameObject& root) {
     engine::GameObject& win = PopupFrame(root, "PopupWin", {920.0f, 1100.0f}, "LEVEL COMPLETE");
     auto& winPopup = win.AddComponent<PopupWin>();
     engine::GameObject& winPanel = *win.FindChild("Panel");
-    Picture(winPanel, "Star", "Star3", {0.5f, 0.0f}, {300.0f, 300.0f}, {0.0f, 380.0f});
+    // A trophy, not a star badge: a badge with a 3 on it reads as a rating of three stars.
+    UiKit::PictureOr(winPanel, "Trophy", "Trophy", "Logo", {0.5f, 0.0f}, {300.0f, 300.0f},
+                     {0.0f, 380.0f});
     Picture(winPanel, "Coin", "Coin", {0.5f, 0.0f}, {100.0f, 100.0f}, {-130.0f, 640.0f});
     winPopup.txtGoldReward = &Label(winPanel, "txtGoldReward", "0", 72, {0.5f, 0.0f},
                                     {300.0f, 110.0f}, {60.0f, 640.0f}, UiKit::Ink);
@@ -36,11 +38,11 @@ void ScreenParts::BuildResult(engine::GameObject& root) {
     Picture(losePanel, "Heart", "Heart", {0.5f, 0.0f}, {200.0f, 200.0f}, {-90.0f, 340.0f});
     losePopup.txtLife = &Label(losePanel, "txtLife", "4/5", 72, {0.5f, 0.0f}, {220.0f, 110.0f},
                                {110.0f, 340.0f}, UiKit::Ink);
-    losePopup.btnBuy = &MakeButton(losePanel, "btnBuy", "ButtonGreen", "", {0.5f, 0.0f},
-                                   {380.0f, 140.0f}, {-200.0f, 590.0f});
-    losePopup.txtPriceLife =
-        &Label(losePopup.btnBuy->GetGameObject(), "txtPriceLife",
-               std::to_string(Constant::LifePrice), 60, {0.5f, 0.5f}, {340.0f, 120.0f});
+    const UiKit::PriceButton buyLife = UiKit::MakePriceButton(
+        losePanel, "btnBuy", "ButtonGreen", "txtPriceLife", Constant::LifePrice, {0.5f, 0.0f},
+        {380.0f, 140.0f}, {-200.0f, 590.0f});
+    losePopup.btnBuy = buyLife.Button;
+    losePopup.txtPriceLife = buyLife.Price;
     losePopup.btnWatchAds = &MakeButton(losePanel, "btnWatchAds", "ButtonBlue", "+2 AD",
                                         {0.5f, 0.0f}, {380.0f, 140.0f}, {200.0f, 590.0f});
     losePopup.btnPlayAgain = &MakeButton(losePanel, "btnPlayAgain", "ButtonGreen", "PLAY AGAIN",

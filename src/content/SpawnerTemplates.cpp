@@ -40,7 +40,9 @@ constexpr float kBinColumn = 1.5f;
 constexpr glm::vec3 kWellTouchSize{3.0f, 2.5f, 3.0f};
 // The count floats above the well.
 constexpr float kCountHeight = 3.4f;
-constexpr float kCountWorldHeight = 1.1f;
+constexpr float kCountWorldHeight = 1.4f;
+// The count's outline, in pixels of its rendering.
+constexpr int kCountOutlinePixels = 4;
 constexpr float kBinRadius = 1.5f;
 
 void BuildSummonCircle(engine::GameObject& object) {
@@ -81,8 +83,10 @@ CreatorWellController& MakeWell(engine::World& world, engine::GameObject* parent
     label.transform.LocalPosition = {0.0f, kCountHeight, 0.0f};
     auto& count = label.AddComponent<engine::WorldText>();
     count.WorldHeight = kCountWorldHeight;
-    // Dark ink on the well's light water: white was hard to read there.
-    count.Tint = UiKit::Ink;
+    // White in a dark outline: it reads over the well's light water and over the board behind.
+    count.Tint = UiKit::White;
+    count.OutlineColor = UiKit::Ink;
+    count.SetOutlineWidth(kCountOutlinePixels);
 
     auto& well = object.AddComponent<CreatorWellController>();
     well.txtCreateNumber = &count;

@@ -1,6 +1,9 @@
 #include "content/UiKit.h"
 
+#include <algorithm>
+
 #include "content/ArtLookup.h"
+#include "engine/Atlas.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/AssetsManager.h"
 #include "flow/Facade.h"
 #include "ui/ScreenLayoutRules.h"
 
@@ -18,6 +22,15 @@ namespace UiKit {
 namespace {
 // Halfway between fitting the width and the height of the reference layout.
 constexpr float kDefaultMatch = 0.5f;
+// A button's caption for each reference pixel of the button's height.
+constexpr float kCaptionPerHeight = 0.42f;
+// A price button's coin, for each pixel of its height, and the margin left of it, for each
+// pixel of its width.
+constexpr float kPriceCoinPerHeight = 0.6f;
+constexpr float kPriceMarginPerWidth = 0.12f;
+// An outline's width for each reference pixel of font size: thick enough to hold the glyphs
+// apart from any picture, thin enough to keep their holes open.
+constexpr float kOutlinePerFontSize = 0.09f;
 
 }  // namespace
 
@@ -53,6 +66,24 @@ engine::ui::Image& Picture(engine::GameObject& parent, std::string name, std::st
     return image;
 }
 
+const engine::Sprite* InterfaceSpriteOr(std::string_view key, std::string_view fallbackKey) {
+    const Facade* root = Facade::Existing();
+    const engine::Atlas* atlas =
+        root != nullptr && root->AssetsManager != nullptr ? root->AssetsManager->SourceUI : nullptr;
+    if (atlas != nullptr && atlas->Contains(key)) {
+        return atlas->Find(key);
+    }
+    return InterfaceSprite(fallbackKey);
+}
+
+engine::ui::Image& PictureOr(engine::GameObject& parent, std::string name, std::string_view key,
+                             std::string_view fallbackKey, glm::vec2 anchor, glm::vec2 size,
+                             glm::vec2 position, glm::vec4 tint) {
+    engine::ui::Image& image = Picture(parent, std::move(name), "", anchor, size, position, tint);
+    image.SetSprite(InterfaceSpriteOr(key, fallbackKey));
+    return image;
+}
+
 engine::ui::Image& Backdrop(engine::GameObject& parent, std::string name,
                             std::string_view spriteKey, glm::vec4 tint) {
     engine::GameObject& object = Fill(parent, std::move(name));
@@ -85,6 +116,20 @@ engine::ui::Text& ShadowedLabel(engine::GameObject& parent, std::string name, st
     return Label(parent, std::move(name), std::move(text), fontSize, anchor, size, position, color);
 }
 
+engine::ui::Text& OutlinedLabel(engine::GameObject& parent, std::string name, std::string text,
+                                int fontSize, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+                                glm::vec4 color, glm::vec4 outline) {
+    engine::ui::Text& label =
+        Label(parent, std::move(name), std::move(text), fontSize, anchor, size, position, color);
+    Outline(label, outline);
+    return label;
+}
+
+void Outline(engine::ui::Text& label, glm::vec4 outline) {
+    label.OutlineColor = outline;
+    label.OutlineWidth = std::max(static_cast<float>(label.FontSize) * kOutlinePerFontSize, 2.0f);
+}
+
 engine::ui::Button& MakeButton(engine::GameObject& parent, std::string name,
                                std::string_view spriteKey, std::string caption, glm::vec2 anchor,
                                glm::vec2 size, glm::vec2 position) {
@@ -93,10 +138,31 @@ engine::ui::Button& MakeButton(engine::GameObject& parent, std::string name,
     auto& button = object.AddComponent<engine::ui::Button>();
     button.SetTargetGraphic(&face);
     if (!caption.empty()) {
-        const int fontSize = static_cast<int>(size.y * 0.42f);
+        const int fontSize = static_cast<int>(size.y * kCaptionPerHeight);
         Label(object, "Caption", std::move(caption), fontSize, {0.5f, 0.5f}, size);
     }
     return button;
+}
+
+PriceButton MakePriceButton(engine::GameObject& parent, std::string name,
+                            std::string_view spriteKey, std::string priceName, int price,
+                            glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+    engine::ui::Button& button =
+        MakeButton(parent, std::move(name), spriteKey, "", anchor, size, position);
+    button.SetDisabledSprite(InterfaceSpriteOr("ButtonGrey", ""));
+    engine::GameObject& face = button.GetGameObject();
+    // The coin on the left half, the price centred on what is left of the face.
+    const float coinSize = size.y * kPriceCoinPerHeight;
+    const float coinLeft = size.x * kPriceMarginPerWidth;
+    Picture(face, "Coin", "Coin", {0.0f, 0.5f}, {coinSize, coinSize},
+            {coinLeft + coinSize * 0.5f, 0.0f})
+        .RaycastTarget = false;
+    const float textLeft = coinLeft + coinSize;
+    const float textWidth = size.x - textLeft - coinLeft;
+    engine::ui::Text& label = Label(face, std::move(priceName), std::to_string(price),
+                                    static_cast<int>(size.y * kCaptionPerHeight), {0.0f, 0.5f},
+                                    {textWidth, size.y}, {textLeft + textWidth * 0.5f, 0.0f});
+    return {&button, &label};
 }
 
 }  // namespace UiKit

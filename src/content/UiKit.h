@@ -7,6 +7,7 @@
 
 namespace engine {
 class GameObject;
+class Sprite;
 namespace ui {
 class Button;
 class Image;
@@ -39,6 +40,15 @@ engine::GameObject& Fill(engine::GameObject& parent, std::string name, float mar
 engine::ui::Image& Picture(engine::GameObject& parent, std::string name, std::string_view spriteKey,
                            glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0.0f, 0.0f},
                            glm::vec4 tint = White);
+// The interface atlas's `key` when the atlas has it, else `fallbackKey`'s (looked up as usual),
+// without a warning for the first: for pictures newer art brings (a tick, a trophy, a number
+// plate) that an older atlas may not hold yet. An empty fallback gives null then.
+[[nodiscard]] const engine::Sprite* InterfaceSpriteOr(std::string_view key,
+                                                      std::string_view fallbackKey);
+// A picture of `key`, or of `fallbackKey` while the atlas lacks `key` (see InterfaceSpriteOr).
+engine::ui::Image& PictureOr(engine::GameObject& parent, std::string name, std::string_view key,
+                             std::string_view fallbackKey, glm::vec2 anchor, glm::vec2 size,
+                             glm::vec2 position = {0.0f, 0.0f}, glm::vec4 tint = White);
 // A picture that fills its parent.
 engine::ui::Image& Backdrop(engine::GameObject& parent, std::string name,
                             std::string_view spriteKey, glm::vec4 tint = White);
@@ -53,9 +63,29 @@ engine::ui::Text& ShadowedLabel(engine::GameObject& parent, std::string name, st
                                 int fontSize, glm::vec2 anchor, glm::vec2 size,
                                 glm::vec2 position = {0.0f, 0.0f}, glm::vec4 color = White);
 
+// Centred text in a dark outline (Ink unless told), for numbers over pictures: it reads on light
+// and dark alike.
+engine::ui::Text& OutlinedLabel(engine::GameObject& parent, std::string name, std::string text,
+                                int fontSize, glm::vec2 anchor, glm::vec2 size,
+                                glm::vec2 position = {0.0f, 0.0f}, glm::vec4 color = White,
+                                glm::vec4 outline = Ink);
+// Gives a label a dark outline in proportion to its size.
+void Outline(engine::ui::Text& label, glm::vec4 outline = Ink);
+
 // A button with a picture and an optional centred caption.
 engine::ui::Button& MakeButton(engine::GameObject& parent, std::string name,
                                std::string_view spriteKey, std::string caption, glm::vec2 anchor,
                                glm::vec2 size, glm::vec2 position = {0.0f, 0.0f});
+
+// A button that costs coins: a coin and the price side by side on its face. Turned off while the
+// player cannot pay (Button::SetInteractable), it shows the flat grey face the atlas offers
+// ("ButtonGrey") under the disabled tint, or its own face darkened while the atlas has none.
+struct PriceButton {
+    engine::ui::Button* Button = nullptr;
+    engine::ui::Text* Price = nullptr;
+};
+PriceButton MakePriceButton(engine::GameObject& parent, std::string name,
+                            std::string_view spriteKey, std::string priceName, int price,
+                            glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0.0f, 0.0f});
 
 }  // namespace UiKit

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/TextRasterizer.h"
 
 namespace engine {
 
@@ -36,16 +37,6 @@ public:
     virtual void EndFrame() = 0;
     // The last finished frame, when the device can read it back.
     [[nodiscard]] virtual std::optional<Image> ReadPixels() const { return std::nullopt; }
-};
-
-// Turns text into pixels. Glyphs are white with the coverage in alpha, so the text colour is the
-// vertex colour.
-class ITextRasterizer {
-public:
-    virtual ~ITextRasterizer() = default;
-    // Size in pixels of the text at this font size.
-    [[nodiscard]] virtual glm::ivec2 Measure(std::string_view utf8, int pixelSize) = 0;
-    [[nodiscard]] virtual Image Render(std::string_view utf8, int pixelSize) = 0;
 };
 
 // Layers of the draw list.

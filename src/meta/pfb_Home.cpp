@@ -133,6 +133,7 @@ void pfb_Home::UpdateUICoin() {
         profile != nullptr && txtCoin != nullptr) {
         txtCoin->SetText(std::to_string(profile->GetCoin()));
     }
+    RefreshBuyLife();
 }
 
 void pfb_Home::OnLivesChanged(int32_t before, int32_t after) {
@@ -159,7 +160,12 @@ void pfb_Home::UpdateUILife() {
     if (txtTimeLifeRemain != nullptr) {
         txtTimeLifeRemain->GetGameObject().SetActive(profile->GetCurrentLife() != MaxLife());
     }
-    // An open buy-life popup offers the coin purchase only below the maximum.
+    RefreshBuyLife();
+}
+
+void pfb_Home::RefreshBuyLife() {
+    // An open popup offers the coin purchase by the lives and coins of now; a closed one looks
+    // again when it opens.
     if (PopupBuyMoreLife != nullptr && PopupBuyMoreLife->GetGameObject().ActiveInHierarchy()) {
         PopupBuyMoreLife->UpdateUI();
     }
@@ -269,7 +275,9 @@ void PopupBuyMoreLife::UpdateUI() {
     }
     if (btnBuyByCoin != nullptr) {
         const ::PlayerData* profile = Facade::CurrentPlayerData();
-        btnBuyByCoin->Interactable = profile == nullptr || profile->GetCurrentLife() < MaxLife();
+        btnBuyByCoin->SetInteractable(
+            profile == nullptr ||
+            (profile->GetCurrentLife() < MaxLife() && profile->GetCoin() >= Constant::LifePrice));
     }
 }
 

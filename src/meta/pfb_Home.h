@@ -49,6 +49,8 @@ public:
     void CheckDoTut01();
     // "LEVEL " and the level number, the coins and the lives.
     void UpdateUI() override;
+    // The coins, and the coin purchase of an open buy-life popup (the profile calls this on every
+    // change of the coins).
     void UpdateUICoin();
     // "lives/max"; the countdown text shows only while lives are below the maximum.
     void UpdateUILife();
@@ -85,11 +87,14 @@ protected:
     void Start() override;
 
 private:
+    void RefreshBuyLife();
+
     engine::RoutineHandle m_LifeTime;
 };
 
-// A life for coins or two for a rewarded ad. At full lives the coin purchase is refused: its
-// button is not interactable (the price still shows) and OnBuyByCoin takes nothing.
+// A life for coins or two for a rewarded ad. The coin purchase is offered only below full lives
+// to a player who holds the price: otherwise its button is off and looks it (the price still
+// shows), and OnBuyByCoin takes nothing.
 class PopupBuyMoreLife : public engine::Component {
 public:
     static constexpr int32_t LivesPerRewardAd = 2;
@@ -99,7 +104,8 @@ public:
     engine::ui::Button* btnWatchAds = nullptr;
     engine::ui::Text* txt_BuyCoin = nullptr;
 
-    // The price, and whether the coin purchase is offered.
+    // The price, and whether the coin purchase is offered. The home screen calls it again when
+    // the coins or the lives change while the popup is open.
     void UpdateUI();
     // Deactivates the popup's own object.
     void OnClose();

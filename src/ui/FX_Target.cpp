@@ -11,11 +11,15 @@
 #include "foundation/CreateController.h"
 #include "foundation/EnumUtil.h"
 
-void FX_Target::Init(::TARGET_TYPE _type, engine::GameObject& endPos) {
+void FX_Target::Init(::TARGET_TYPE _type, engine::GameObject& endPos, glm::vec2 startSize,
+                     glm::vec2 endSize) {
     KillTweens();
     const Facade* root = Facade::Existing();
     if (imgTarget != nullptr && root != nullptr) {
         imgTarget->SetSprite(root->GetSpriteUI(EnumUtil::ToName(_type)));
+    }
+    if (rect != nullptr) {
+        rect->SizeDelta = startSize;
     }
     // Interface y runs down the screen: a negative punch lifts the icon.
     m_Bounce = engine::Tweens::PunchPosition(GetGameObject(), {0.0f, -BounceHeight, 0.0f},
@@ -24,9 +28,9 @@ void FX_Target::Init(::TARGET_TYPE _type, engine::GameObject& endPos) {
                    .SetTarget(GetGameObject());
     engine::Weak<engine::GameObject> destination(&endPos);
     m_Delay = engine::Tweens::DelayedCall(FlightDelaySeconds,
-                                          [this, destination] {
+                                          [this, destination, endSize] {
                                               if (engine::GameObject* end = destination.Get()) {
-                                                  Fly(*end);
+                                                  Fly(*end, endSize);
                                               } else {
                                                   Dead();
                                               }
@@ -35,7 +39,7 @@ void FX_Target::Init(::TARGET_TYPE _type, engine::GameObject& endPos) {
                   .SetTarget(GetGameObject());
 }
 
-void FX_Target::Fly(engine::GameObject& endPos) {
+void FX_Target::Fly(engine::GameObject& endPos, glm::vec2 endSize) {
     m_Bounce.Kill();
     const engine::ui::RectPlacement end = engine::ui::RectTransform::PlacementOf(endPos);
     const glm::vec2 to = end.Screen.Center();
@@ -49,6 +53,11 @@ void FX_Target::Fly(engine::GameObject& endPos) {
             .SetEase(engine::Ease::IN_BACK)
             .SetTarget(GetGameObject())
             .OnComplete([this] { Dead(); });
+    // The size follows the flight's own easing, so the icon lands at the goal's size.
+    m_Resize = engine::Tweens::Value(rect->SizeDelta, endSize, FlightSeconds,
+                                     [this](const glm::vec2& size) { rect->SizeDelta = size; })
+                   .SetEase(engine::Ease::IN_BACK)
+                   .SetTarget(GetGameObject());
 }
 
 void FX_Target::Dead() {
@@ -67,4 +76,5 @@ void FX_Target::KillTweens() const {
     m_Bounce.Kill();
     m_Delay.Kill();
     m_Flight.Kill();
+    m_Resize.Kill();
 }

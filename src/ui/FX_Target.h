@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/Component.h"
 #include "engine/TweenHandle.h"
 #include "flow/GameEnums.h"
@@ -14,7 +16,9 @@ class RectTransform;
 }  // namespace engine
 
 // The icon of a collected target flying to its goal item: a bounce of random length where the
-// target was, then after 0.9 s (real time) a 0.5 s flight to the item, then back to the pool.
+// target was, at the size the target had on the board, then after FlightDelaySeconds (real
+// time) a flight of FlightSeconds to the item, shrinking (or growing) to the item's icon size on
+// the way, then back to the pool.
 class FX_Target : public engine::Component, public IDead {
 public:
     // Seconds, real time, between the start of the bounce and the start of the flight.
@@ -26,19 +30,22 @@ public:
     engine::ui::Image* imgTarget = nullptr;
     engine::ui::RectTransform* rect = nullptr;
 
-    // Sets the icon of `_type` and starts the bounce and the flight to `endPos` (an object of the
-    // same screen, whose position is read when the flight starts).
-    void Init(::TARGET_TYPE _type, engine::GameObject& endPos);
+    // Sets the icon of `_type` at `startSize` (reference pixels) and starts the bounce and the
+    // flight to `endPos` (an object of the same screen, whose position is read when the flight
+    // starts), where it arrives at `endSize`.
+    void Init(::TARGET_TYPE _type, engine::GameObject& endPos, glm::vec2 startSize,
+              glm::vec2 endSize);
     void Dead() override;
 
 protected:
     void OnDisable() override;
 
 private:
-    void Fly(engine::GameObject& endPos);
+    void Fly(engine::GameObject& endPos, glm::vec2 endSize);
     void KillTweens() const;
 
     engine::TweenHandle m_Bounce;
     engine::TweenHandle m_Delay;
     engine::TweenHandle m_Flight;
+    engine::TweenHandle m_Resize;
 };

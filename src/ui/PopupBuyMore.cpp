@@ -19,6 +19,14 @@ void PopupBuyMore::Awake() {
     UIBehavior::WireButton(btnWatchAds, [this] { OnWatchAds(); });
 }
 
+void PopupBuyMore::UpdateUI() {
+    if (btnBuyByCoin == nullptr) {
+        return;
+    }
+    const PlayerData* profile = Facade::CurrentPlayerData();
+    btnBuyByCoin->SetInteractable(profile != nullptr && profile->GetCoin() >= PriceCoin);
+}
+
 void PopupBuyMore::OnClose() {
     GetGameObject().SetActive(false);
 }

@@ -9,7 +9,9 @@ class Button;
 }
 
 // Five more summons for 100 coins or a rewarded ad. A child of the gameplay screen; shown by
-// activating its object (the summoning well does that when no summons are left).
+// activating its object (the summoning well does that when no summons are left). The coin
+// purchase is offered (its button on, else looking disabled) only to a player who can pay; that
+// is decided each time the popup opens, since nothing else spends or earns coins while it is open.
 class PopupBuyMore : public engine::Component {
 public:
     static constexpr int32_t PriceCoin = 100;
@@ -19,6 +21,8 @@ public:
     engine::ui::Button* btnBuyByCoin = nullptr;
     engine::ui::Button* btnWatchAds = nullptr;
 
+    // The coin button on exactly when the profile holds the price.
+    void UpdateUI();
     // Deactivates the popup's own object.
     void OnClose();
     // With at least 100 coins: 100 coins for 5 more summons, then closes. Otherwise nothing.
@@ -31,6 +35,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override { UpdateUI(); }
 
 private:
     // 5 more summons on the board's well (its setter refreshes the number shown).

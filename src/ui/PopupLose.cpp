@@ -55,6 +55,9 @@ void PopupLose::UpdateUI() {
         txtPriceLife->SetText(std::to_string(Constant::LifePrice));
     }
     SetShown(btnBuy, life == 0);
+    if (btnBuy != nullptr) {
+        btnBuy->SetInteractable(profile->GetCoin() >= Constant::LifePrice);
+    }
     SetShown(btnWatchAds, life == 0);
     SetShown(btnPlayAgain, life != 0);
 }

@@ -21,7 +21,8 @@ public:
     engine::ui::Text* txtLife = nullptr;
     engine::ui::Text* txtPriceLife = nullptr;
 
-    // Lives and price; buy and watch-ad active only at 0 lives, play again only above 0.
+    // Lives and price; buy and watch-ad active only at 0 lives, play again only above 0; the buy
+    // button on (else looking disabled) only with the price in coins.
     void UpdateUI();
     // With at least the life price in coins: the price for one life. Otherwise nothing.
     void OnBuy();

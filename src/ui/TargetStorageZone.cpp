@@ -5,7 +5,10 @@
 #include "engine/Camera.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/Facade.h"
 #include "foundation/CreateController.h"
@@ -49,8 +52,7 @@ void TargetStorageZone::ShowFXTarget(BaseTargetController* BaseTarget) {
         pools == nullptr) {
         return;
     }
-    const glm::vec3 screen = root->CAM_Main->WorldToScreenPoint(
-        BaseTarget->GetGameObject().transform.GetPosition(), GetWorld().ScreenSize());
+    const BoardPicture picture = PictureOnScreen(BaseTarget->GetGameObject(), *root->CAM_Main);
     engine::GameObject* icon =
         pools->GetPoolObject("FX_" + std::string(EnumUtil::ToName(type)), false);
     if (icon == nullptr) {
@@ -63,9 +65,40 @@ void TargetStorageZone::ShowFXTarget(BaseTargetController* BaseTarget) {
     }
     icon->SetParent(&GetGameObject(), false);
     icon->transform.LocalScale = {1.0f, 1.0f, 1.0f};
-    flight->rect->SetScreenPosition({screen.x, screen.y});
+    flight->rect->SetScreenPosition(picture.Centre);
     icon->SetActive(true);
-    flight->Init(type, destination->GetGameObject());
+    // Reference pixels of this screen, as the icon's rectangle counts them.
+    const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(GetGameObject());
+    const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+    const glm::vec2 startSize =
+        picture.Size.x > 0.0f ? picture.Size / scale : flight->rect->SizeDelta;
+    const glm::vec2 endSize =
+        destination->imgIcon != nullptr ? IconSize(*destination->imgIcon) : flight->rect->SizeDelta;
+    flight->Init(type, destination->GetGameObject(), startSize, endSize);
+}
+
+TargetStorageZone::BoardPicture TargetStorageZone::PictureOnScreen(
+    const engine::GameObject& target, const engine::Camera& camera) const {
+    const glm::ivec2 viewport = GetWorld().ScreenSize();
+    const glm::vec3 ground = camera.WorldToScreenPoint(target.transform.GetPosition(), viewport);
+    BoardPicture picture{{ground.x, ground.y}, {0.0f, 0.0f}};
+    const auto* renderer = target.GetComponent<engine::SpriteRenderer>();
+    if (renderer == nullptr) {
+        return picture;
+    }
+    // As the sprite is drawn: its world size at the target's distance, its pivot on the target's
+    // place (the pivot's y counts up, the screen's down).
+    const glm::vec3 scale = target.transform.GetLossyScale();
+    picture.Size =
+        renderer->Size * glm::vec2(scale.x, scale.y) * camera.PixelsPerUnit(ground.z, viewport);
+    picture.Centre += glm::vec2((0.5f - renderer->Pivot.x) * picture.Size.x,
+                                (renderer->Pivot.y - 0.5f) * picture.Size.y);
+    return picture;
+}
+
+glm::vec2 TargetStorageZone::IconSize(const engine::ui::Image& icon) {
+    const auto* rect = icon.GetGameObject().GetComponent<engine::ui::RectTransform>();
+    return rect != nullptr ? rect->GetRect().Size() : glm::vec2(0.0f);
 }
 
 bool TargetStorageZone::IsExistWinTarget(::TARGET_TYPE _type) const {

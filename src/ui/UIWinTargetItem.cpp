@@ -4,6 +4,7 @@
 
 #include "board/GridController.h"
 #include "engine/Delegate.h"
+#include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/Facade.h"
@@ -62,6 +63,16 @@ void UIWinTargetItem::UpdateIcon() {
 void UIWinTargetItem::UpdateNumber() {
     if (txtNum != nullptr && CollectItem.Number >= 0) {
         txtNum->SetText(std::to_string(CollectItem.Number));
+    }
+    const bool done = IsComplete();
+    if (imgTick != nullptr) {
+        imgTick->GetGameObject().SetActive(done);
+    }
+    engine::GameObject* count = NumberBadge != nullptr
+                                    ? NumberBadge
+                                    : (txtNum != nullptr ? &txtNum->GetGameObject() : nullptr);
+    if (count != nullptr) {
+        count->SetActive(!done);
     }
 }
 

@@ -4,16 +4,21 @@
 #include "flow/level/CollectItem.h"
 #include "foundation/EventSubscriptions.h"
 
-namespace engine::ui {
+namespace engine {
+class GameObject;
+namespace ui {
 class Image;
 class Text;
-}  // namespace engine::ui
+}  // namespace ui
+}  // namespace engine
 class BaseTargetController;
 class GridController;
 
-// One goal of the level on the gameplay screen: its icon and how many are still to collect. It
-// counts the collections itself, shown or hidden, and after each asks the gameplay screen's
-// tracker for a win check, which the tracker runs once the change of the board has settled.
+// One goal of the level on the gameplay screen: its icon and how many are still to collect, or a
+// tick over the icon from the moment nothing is left (the count comes back if the board gives the
+// goal a unit again). It counts the collections itself, shown or hidden, and after each asks the
+// gameplay screen's tracker for a win check, which the tracker runs once the change of the board
+// has settled.
 //
 // Subscribes as soon as it is made (removed when destroyed): "collect_target" and
 // "collect_grid". Not a frame later: a cell hit twice in one frame can pass through a new goal's
@@ -25,13 +30,19 @@ public:
     ::CollectItem CollectItem;
     engine::ui::Text* txtNum = nullptr;
     engine::ui::Image* imgIcon = nullptr;
+    // Shown in place of the count once the goal is done; optional.
+    engine::ui::Image* imgTick = nullptr;
+    // What shows the count (the number on its plate), hidden while the tick shows; without one
+    // the number's own object is hidden.
+    engine::GameObject* NumberBadge = nullptr;
 
     // Takes the goal and shows its icon and number.
     void Init(const ::CollectItem& Data);
     void UpdateUI();
     // The target's interface icon and/or the cell's gameplay picture, by the goal's type names.
     void UpdateIcon();
-    // Writes Number when it is 0 or more; a negative number keeps the last one shown.
+    // Writes Number when it is 0 or more (a negative number keeps the last one shown), then
+    // shows the tick instead of the count when the goal is done, the count otherwise.
     void UpdateNumber();
     [[nodiscard]] bool IsComplete() const { return CollectItem.Number <= 0; }
 

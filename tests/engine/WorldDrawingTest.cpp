@@ -543,4 +543,41 @@ TEST_F(WorldTextTest, EmptyTextDrawsNothing) {
     EXPECT_TRUE(Drawn().empty());
 }
 
+TEST_F(WorldTextTest, OutlineIsDrawnUnderTheTextWithoutMovingIt) {
+    text->SetText("42");
+    text->WorldHeight = 0.75f;
+    text->Tint = {1.0f, 1.0f, 1.0f, 0.5f};
+    Frame();
+    const ScreenQuad plain = Drawn().at(0);
+
+    text->OutlineColor = {0.1f, 0.1f, 0.2f, 1.0f};
+    text->SetOutlineWidth(6);
+    Frame();
+    const std::vector<ScreenQuad> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 2u);
+    ASSERT_NE(text->GetOutlineTexture(), nullptr);
+    EXPECT_EQ(drawn[0].Texture, text->GetOutlineTexture());
+    EXPECT_EQ(drawn[1].Texture, text->GetTexture());
+    for (int corner = 0; corner < 4; ++corner) {
+        ExpectNear(drawn[1].Corners[corner].Position, plain.Corners[corner].Position, 1e-3f);
+    }
+    // Six texture pixels of margin on every side, at the text's own pixel size.
+    const float pixel = (plain.Corners[3].Position.y - plain.Corners[0].Position.y) /
+                        static_cast<float>(text->GetTexture()->Height());
+    ExpectNear(drawn[0].Corners[0].Position, plain.Corners[0].Position - glm::vec2(6.0f * pixel),
+               1e-2f);
+    ExpectNear(drawn[0].Corners[2].Position, plain.Corners[2].Position + glm::vec2(6.0f * pixel),
+               1e-2f);
+    EXPECT_EQ(drawn[0].Corners[0].Color, glm::vec4(0.1f, 0.1f, 0.2f, 0.5f));
+
+    const int renders = rasterizer->Renders;
+    text->OutlineColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    text->SetOutlineWidth(6);
+    Frames(2);
+    EXPECT_EQ(rasterizer->Renders, renders) << "nothing changed that needs new pixels";
+    text->SetOutlineWidth(0);
+    Frame();
+    EXPECT_EQ(Drawn().size(), 1u);
+}
+
 }  // namespace

@@ -127,7 +127,7 @@ TEST(BuyLifePopupTest, BuysALifeForCoinsOnlyWhenAffordableAndBelowTheMaximum) {
     } cases[] = {
         {"exactly the price", 500, 4, 0, 5, false, true},
         {"below the maximum", 1000, 3, 500, 4, false, true},
-        {"one coin short", 499, 4, 499, 4, true, true},
+        {"one coin short", 499, 4, 499, 4, true, false},
         {"full lives keep the coins", 800, 5, 800, 5, true, false},
     };
     for (const Case& c : cases) {
@@ -143,6 +143,7 @@ TEST(BuyLifePopupTest, BuysALifeForCoinsOnlyWhenAffordableAndBelowTheMaximum) {
         ASSERT_TRUE(HomeScreen::IsOpen(popup));
         EXPECT_EQ(popup.txt_BuyCoin->GetText(), "500");
         EXPECT_EQ(popup.btnBuyByCoin->Interactable, c.offered);
+        EXPECT_EQ(popup.btnBuyByCoin->IsShowingDisabled(), !c.offered) << "looks it";
 
         game.Tap(*popup.btnBuyByCoin);
 
@@ -178,6 +179,32 @@ TEST(BuyLifePopupTest, CoinPurchaseIsOfferedAgainOnceALifeIsSpent) {
     EXPECT_TRUE(popup.btnBuyByCoin->Interactable);
     game.Profile().SetCurrentLife(5);
     EXPECT_FALSE(popup.btnBuyByCoin->Interactable);
+}
+
+TEST(BuyLifePopupTest, CoinPurchaseFollowsTheCoinsWhileThePopupIsOpen) {
+    Saved saved;
+    saved.Coins = 499;
+    saved.Lives = 4;
+    saved.LifeTotalSecondRemain = 600;
+    HomeScreen game(saved);
+    PopupBuyMoreLife& popup = game.BuyLife();
+    game.Tap(*game.Home().btnPlusLife);
+    ASSERT_TRUE(popup.btnBuyByCoin->IsShowingDisabled());
+
+    struct Step {
+        int32_t coins;
+        bool offered;
+    } steps[] = {{500, true}, {499, false}, {1200, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.coins);
+        game.Profile().SetCoin(step.coins);
+        EXPECT_EQ(popup.btnBuyByCoin->Interactable, step.offered);
+        EXPECT_EQ(popup.btnBuyByCoin->IsShowingDisabled(), !step.offered);
+        EXPECT_EQ(game.Home().txtCoin->GetText(), std::to_string(step.coins));
+    }
+    game.Tap(*popup.btnBuyByCoin);
+    EXPECT_EQ(game.Profile().GetCoin(), 700);
+    EXPECT_EQ(game.Profile().GetCurrentLife(), 5);
 }
 
 TEST(BuyLifePopupTest, RewardedAdWatchedToTheEndGivesTwoLivesUpToTheMaximum) {

@@ -128,6 +128,30 @@ TEST_F(TtfTextRasterizerTest, ManySizesStayCorrectAfterOldOnesAreClosed) {
     EXPECT_EQ(text->Measure("Lives", 0), text->Measure("Lives", 1)) << "sizes below 1 are 1";
 }
 
+TEST_F(TtfTextRasterizerTest, OutlineStrokesTheGlyphsAroundTheTextsOwnPlace) {
+    constexpr int kWidth = 3;
+    const Image plain = text->Render("42\n7", 40);
+    const Image outline = text->RenderOutline("42\n7", 40, kWidth);
+    ASSERT_EQ(outline.Width(), plain.Width() + 2 * kWidth);
+    ASSERT_EQ(outline.Height(), plain.Height() + 2 * kWidth);
+    // Wherever the text is solid, so is its outline at the same place; around it the outline
+    // adds a ring of its own.
+    int solid = 0;
+    for (int y = 0; y < plain.Height(); ++y) {
+        for (int x = 0; x < plain.Width(); ++x) {
+            if (plain.GetPixel(x, y).A == 255) {
+                ++solid;
+                EXPECT_GT(outline.GetPixel(x + kWidth, y + kWidth).A, 200) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(solid, 50);
+    EXPECT_GT(CoveredPixels(outline), CoveredPixels(plain) * 3 / 2);
+    // The font is shared by every text of this size: plain text stays plain afterwards.
+    EXPECT_EQ(text->Render("42\n7", 40).Bytes(), plain.Bytes());
+    EXPECT_EQ(text->RenderOutline("42", 40, 0).Bytes(), text->Render("42", 40).Bytes());
+}
+
 TEST_F(TtfTextRasterizerTest, KeepsItsFontWhenAnotherCannotBeOpened) {
     LogCapture capture;
     const std::filesystem::path before = text->FontFile();

@@ -203,14 +203,15 @@ TEST(GamePlayScreenTest, BuyMoreForCoinsNeedsAHundredCoins) {
     struct Case {
         const char* Name;
         int Coins;
+        bool Offered;  // the coin button is on and does not look disabled
         int CoinsAfter;
         int SummonsAdded;
         bool StaysOpen;
     };
     const Case cases[] = {
-        {"exactly the price", 100, 0, 5, false},
-        {"one coin short", 99, 99, 0, true},
-        {"plenty", 350, 250, 5, false},
+        {"exactly the price", 100, true, 0, 5, false},
+        {"one coin short", 99, false, 99, 0, true},
+        {"plenty", 350, true, 250, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -218,12 +219,32 @@ TEST(GamePlayScreenTest, BuyMoreForCoinsNeedsAHundredCoins) {
         PopupBuyMore& popup = *game.GamePlay().PopupBuyMore;
         popup.GetGameObject().SetActive(true);
         const int summons = game.Well().GetCurrentCreateNumber();
+        EXPECT_EQ(popup.btnBuyByCoin->Interactable, c.Offered);
+        EXPECT_EQ(popup.btnBuyByCoin->IsShowingDisabled(), !c.Offered);
 
         game.Tap(*popup.btnBuyByCoin);
         EXPECT_EQ(game.Player().GetCoin(), c.CoinsAfter);
         EXPECT_EQ(game.Well().GetCurrentCreateNumber(), summons + c.SummonsAdded);
         EXPECT_EQ(IsOpen(&popup), c.StaysOpen);
     }
+}
+
+TEST(GamePlayScreenTest, BuyMoreOffersTheCoinPurchaseAgainWhenOpenedWithEnoughCoins) {
+    LevelScreens game(Profile{.Coins = 99});
+    PopupBuyMore& popup = *game.GamePlay().PopupBuyMore;
+    popup.GetGameObject().SetActive(true);
+    ASSERT_TRUE(popup.btnBuyByCoin->IsShowingDisabled());
+    game.Tap(*popup.btnClose);
+
+    game.Player().SetCoin(100);
+    popup.GetGameObject().SetActive(true);
+    EXPECT_TRUE(popup.btnBuyByCoin->Interactable);
+    EXPECT_FALSE(popup.btnBuyByCoin->IsShowingDisabled());
+    game.Tap(*popup.btnBuyByCoin);
+    EXPECT_EQ(game.Player().GetCoin(), 0);
+
+    popup.GetGameObject().SetActive(true);
+    EXPECT_TRUE(popup.btnBuyByCoin->IsShowingDisabled()) << "spent: short again";
 }
 
 TEST(GamePlayScreenTest, BuyMoreByAdAddsSummonsOnlyForAWatchedAd) {

@@ -4,12 +4,16 @@
 #include <glm/geometric.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/RenderDevice.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "engine/WorldDrawPass.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Rect.h"
@@ -62,6 +66,24 @@ std::vector<Shown> ShownItems(PlayedLevel& level) {
     return items;
 }
 
+// Each shown item's kind and whether it shows its tick; the count must show exactly when the
+// tick does not.
+std::vector<std::pair<std::string, bool>> Ticks(PlayedLevel& level) {
+    std::vector<std::pair<std::string, bool>> ticks;
+    for (const UIWinTargetItem* item : level.Tracker().ListUIWinTargetItem) {
+        if (!item->GetGameObject().ActiveSelf()) {
+            continue;
+        }
+        const std::string kind(item->CollectItem.TARGET_TYPE != T::NONE
+                                   ? EnumUtil::ToName(item->CollectItem.TARGET_TYPE)
+                                   : EnumUtil::ToName(item->CollectItem.GRID_TYPE));
+        const bool tick = item->imgTick->GetGameObject().ActiveInHierarchy();
+        EXPECT_NE(item->txtNum->GetGameObject().ActiveInHierarchy(), tick) << kind;
+        ticks.emplace_back(kind, tick);
+    }
+    return ticks;
+}
+
 int WinLines(PlayedLevel& level) {
     return level.World().Log().Count(engine::LogLevel::ERROR, "Win");
 }
@@ -103,6 +125,63 @@ TEST(GoalTrackerTest, SixGoalsFitSideBySideInThePanel) {
         EXPECT_GE(shown.Min.x, panel.Min.x);
         EXPECT_LE(shown.Max.x, panel.Max.x);
     }
+}
+
+TEST(GoalTrackerTest, OneToSixGoalsAreCentredAndEvenlySpacedInThePanel) {
+    const std::vector<playedlevel::Record> kinds = {{1, 1, G::WET},
+                                                    {2, 1, G::DRY},
+                                                    {3, 1, G::POISONED},
+                                                    {4, 1, G::NORMAL, T::ROCK, 1},
+                                                    {5, 1, G::NORMAL, T::SMALL_FLAME, 1},
+                                                    {6, 1, G::NORMAL, T::CARROT, 1}};
+    for (std::size_t count = 1; count <= kinds.size(); ++count) {
+        SCOPED_TRACE(std::to_string(count) + " goals");
+        std::vector<playedlevel::Record> records(kinds.begin(), kinds.begin() + count);
+        // Plain cells fill the rest of the row, so every board is as wide.
+        for (std::size_t x = count + 1; x <= kinds.size(); ++x) {
+            records.push_back({static_cast<int>(x), 1, G::NORMAL});
+        }
+        PlayedLevel level({Board{static_cast<int>(kinds.size()), 1, records}});
+        ASSERT_EQ(ShownItems(level).size(), count);
+        engine::ui::LayoutGroup::ApplyAll(level.World().World());
+        const engine::ui::Rect panel =
+            engine::ui::RectTransform::PlacementOf(*level.Tracker().ContentParent).Screen;
+        std::vector<engine::ui::Rect> shown;
+        for (const UIWinTargetItem* item : level.Tracker().ListUIWinTargetItem) {
+            shown.push_back(engine::ui::RectTransform::PlacementOf(item->GetGameObject()).Screen);
+        }
+        const float left = shown.front().Min.x - panel.Min.x;
+        const float right = panel.Max.x - shown.back().Max.x;
+        EXPECT_NEAR(left, right, 1.0f) << "centred";
+        EXPECT_GT(left, 0.0f) << "inside the panel";
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_NEAR(shown[i].Center().y, panel.Center().y, 1.0f) << i;
+            if (i > 0) {
+                EXPECT_NEAR(shown[i].Min.x - shown[i - 1].Max.x, shown[1].Min.x - shown[0].Max.x,
+                            0.5f)
+                    << "even gaps";
+                EXPECT_GT(shown[i].Min.x, shown[i - 1].Max.x) << "side by side";
+            }
+        }
+    }
+}
+
+TEST(GoalTrackerTest, GoalShowsItsTickFromTheMomentNothingIsLeftUntilItHasMoreAgain) {
+    // A WET cell lowered becomes DRY (a new goal); a POISONED one becomes WET (one more WET).
+    PlayedLevel level({Board{3, 1, {{1, 1, G::POISONED}, {2, 1, G::WET}, {3, 1, G::WET}}}});
+    using Ticks_ = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(Ticks(level), (Ticks_{{"POISONED", false}, {"WET", false}}));
+
+    level.Cell(2, 1).Downgrade();
+    EXPECT_EQ(Ticks(level), (Ticks_{{"POISONED", false}, {"WET", false}, {"DRY", false}}))
+        << "one WET left";
+    level.Cell(3, 1).Downgrade();
+    EXPECT_EQ(Ticks(level), (Ticks_{{"POISONED", false}, {"WET", true}, {"DRY", false}}))
+        << "at once, not a frame later";
+    level.Cell(1, 1).Downgrade();
+    EXPECT_EQ(Ticks(level), (Ticks_{{"POISONED", true}, {"WET", false}, {"DRY", false}}))
+        << "the WET goal has one again";
+    EXPECT_EQ(level.Item(G::WET)->txtNum->GetText(), "1");
 }
 
 TEST(GoalTrackerTest, LoweringAPoisonedCellMovesOneUnitToTheWetGoal) {
@@ -378,10 +457,15 @@ TEST(GoalTrackerTest, CollectedTargetSendsItsIconFromTheBoardToItsGoal) {
     BaseTargetController* carrot = level.TargetAt(3, 1);
     ASSERT_NE(goal, nullptr);
     ASSERT_NE(carrot, nullptr);
+    // Where the carrot's picture is drawn on the board, as the world's drawing puts it.
     const engine::Camera& camera = *level.World().Root()->CAM_Main;
-    const glm::vec3 onScreen = camera.WorldToScreenPoint(
-        carrot->GetGameObject().transform.GetPosition(), level.World().World().ScreenSize());
-    const glm::vec2 start{onScreen.x, onScreen.y};
+    engine::DrawList list;
+    carrot->GetGameObject().GetComponent<engine::SpriteRenderer>()->Submit(
+        engine::WorldView(camera, level.World().World().ScreenSize()), list);
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    const glm::vec2 pictureMin = list.Vertices()[0].Position;
+    const glm::vec2 pictureSize = list.Vertices()[2].Position - pictureMin;
+    const glm::vec2 start = pictureMin + pictureSize * 0.5f;
 
     EventHandler::ExecuteEvent<BaseTargetController*>(EventID::m_collect_target, carrot);
 
@@ -397,16 +481,27 @@ TEST(GoalTrackerTest, CollectedTargetSendsItsIconFromTheBoardToItsGoal) {
     ASSERT_NE(icon->imgTarget->GetSprite(), nullptr);
     EXPECT_EQ(icon->imgTarget->GetSprite()->GetName(), "CARROT");
     const auto iconAt = [icon] { return icon->rect->GetScreenPosition(); };
-    EXPECT_NEAR(glm::distance(iconAt(), start), 0.0f, 1.0f);
+    const auto iconSize = [icon] {
+        return engine::ui::RectTransform::PlacementOf(icon->GetGameObject()).Screen.Size();
+    };
+    EXPECT_NEAR(glm::distance(iconAt(), start), 0.0f, 1.0f) << "over the carrot's picture";
+    EXPECT_NEAR(iconSize().x, pictureSize.x, 1.0f) << "at the carrot's size on the board";
+    EXPECT_NEAR(iconSize().y, pictureSize.y, 1.0f);
 
     // It bounces where the carrot was until the flight starts.
     level.World().Advance(0.85f);
     EXPECT_LT(glm::distance(iconAt(), start), 40.0f);
     const glm::vec2 end =
         engine::ui::RectTransform::PlacementOf(goal->GetGameObject()).Screen.Center();
+    const glm::vec2 goalIcon =
+        engine::ui::RectTransform::PlacementOf(goal->imgIcon->GetGameObject()).Screen.Size();
+    ASSERT_GT(glm::distance(pictureSize, goalIcon), 10.0f) << "the two sizes differ here";
+    EXPECT_NEAR(iconSize().x, pictureSize.x, 1.0f) << "still the board's size while it bounces";
     level.World().Advance(0.5f);
     EXPECT_LT(glm::distance(iconAt(), end), glm::distance(start, end) * 0.5f)
         << "most of the way to its goal near the end of the flight";
+    EXPECT_LT(glm::distance(iconSize(), goalIcon), glm::distance(pictureSize, goalIcon) * 0.5f)
+        << "most of the way to the goal's icon size";
     level.World().Advance(0.15f);
     EXPECT_FALSE(icon->GetGameObject().ActiveInHierarchy()) << "back in its pool";
 }

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "flow/Constant.h"
 #include "flow/GameEnums.h"
 #include "flow/ResultManager.h"
 #include "meta/pfb_Home.h"
@@ -185,6 +186,9 @@ TEST(ResultScreenTest, BuyingALifeNeedsTheFullPriceAndSwapsTheOffersForPlayAgain
         game.Tap(*game.GamePlay().btnSurrender);
         PopupLose& lose = *game.Result().PopupLose;
         ASSERT_TRUE(IsOpen(lose.btnBuy));
+        const bool affordable = c.Coins >= Constant::LifePrice;
+        EXPECT_EQ(lose.btnBuy->Interactable, affordable);
+        EXPECT_EQ(lose.btnBuy->IsShowingDisabled(), !affordable);
 
         game.Tap(*lose.btnBuy);
         EXPECT_EQ(game.Player().GetCoin(), c.CoinsAfter);

@@ -78,6 +78,20 @@ void CopyCoverage(SDL_Surface* line, Image& image, int top) {
     SDL_FreeSurface(rgba);
 }
 
+// Sets one line in `font` and copies it into the image at row `top`; an empty line leaves the
+// row blank.
+void CopyLine(TTF_Font* font, std::string_view line, Image& image, int top) {
+    if (line.empty()) {
+        return;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    const std::string text(line);
+    if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), white)) {
+        CopyCoverage(rendered, image, top);
+        SDL_FreeSurface(rendered);
+    }
+}
+
 }  // namespace
 
 TtfTextRasterizer::TtfTextRasterizer(std::filesystem::path fontFile)
@@ -171,22 +185,36 @@ Image TtfTextRasterizer::Render(std::string_view utf8, int pixelSize) {
     if (font == nullptr) {
         return m_Boxes.Render(utf8, size);
     }
-    const glm::ivec2 extent = Measure(utf8, size);
+    return RenderLines(font, utf8, Measure(utf8, size), TTF_FontLineSkip(font));
+}
+
+Image TtfTextRasterizer::RenderOutline(std::string_view utf8, int pixelSize, int outlineWidth) {
+    const int size = std::max(pixelSize, 1);
+    TTF_Font* font = m_HasFont ? FontAt(size) : nullptr;
+    if (outlineWidth <= 0 || font == nullptr) {
+        return ITextRasterizer::RenderOutline(utf8, size, outlineWidth);
+    }
+    // An outlined line is 2 x outlineWidth larger both ways and its glyphs are moved by
+    // outlineWidth, so each line lands where the plain one would, plus the margin. The line skip
+    // stays the plain font's, so the lines match Render's.
+    const int lineSkip = TTF_FontLineSkip(font);
+    const glm::ivec2 extent = Measure(utf8, size) + glm::ivec2(2 * outlineWidth);
+    TTF_SetFontOutline(font, outlineWidth);
+    Image image = RenderLines(font, utf8, extent, lineSkip);
+    // Other texts share the font at this size: give it back plain.
+    TTF_SetFontOutline(font, 0);
+    return image;
+}
+
+Image TtfTextRasterizer::RenderLines(TTF_Font* font, std::string_view utf8, glm::ivec2 extent,
+                                     int lineSkip) {
     Image image(extent.x, extent.y);
     if (image.Empty()) {
         return image;
     }
-    const SDL_Color white{255, 255, 255, 255};
-    const int lineSkip = TTF_FontLineSkip(font);
     int top = 0;
     for (std::string_view line : SplitLines(utf8)) {
-        if (!line.empty()) {
-            const std::string text(line);
-            if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), white)) {
-                CopyCoverage(rendered, image, top);
-                SDL_FreeSurface(rendered);
-            }
-        }
+        CopyLine(font, line, image, top);
         top += lineSkip;
     }
     return image;

@@ -36,6 +36,9 @@ public:
     // Pixel sizes below 1 are taken as 1.
     [[nodiscard]] glm::ivec2 Measure(std::string_view utf8, int pixelSize) override;
     [[nodiscard]] Image Render(std::string_view utf8, int pixelSize) override;
+    // FreeType's own stroke of the glyphs' outlines, sharper than growing their coverage.
+    [[nodiscard]] Image RenderOutline(std::string_view utf8, int pixelSize,
+                                      int outlineWidth) override;
 
 private:
     struct SizedFont {
@@ -48,6 +51,10 @@ private:
 
     // The font at this size, opened when needed; null when it cannot be.
     _TTF_Font* FontAt(int pixelSize);
+    // The lines of `utf8` set in `font` (its outline, if any, already set) into a picture of
+    // `extent`, `lineSkip` pixels apart.
+    static Image RenderLines(_TTF_Font* font, std::string_view utf8, glm::ivec2 extent,
+                             int lineSkip);
     void CloseAll();
 
     std::filesystem::path m_FontFile;

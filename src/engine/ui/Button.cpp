@@ -1,10 +1,39 @@
 #include "engine/ui/Button.h"
 
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+InteractableFlag& InteractableFlag::operator=(bool value) {
+    m_Owner.SetInteractable(value);
+    return *this;
+}
+
+void Button::SetInteractable(bool interactable) {
+    if (interactable == Interactable.m_Value) {
+        return;
+    }
+    Interactable.m_Value = interactable;
+    if (!interactable) {
+        // A held button that stops being interactable lets go of its pressed look at once.
+        ShowPressed(false);
+    }
+    ApplyLook();
+}
+
+void Button::SetDisabledSprite(const Sprite* sprite) {
+    m_DisabledSprite = sprite;
+    ApplyLook();
+}
+
+void Button::SetTargetGraphic(Graphic* graphic) {
+    m_TargetGraphic = graphic;
+    ApplyLook();
+}
 
 Graphic* Button::GetTargetGraphic() const {
     if (Graphic* chosen = m_TargetGraphic.Get()) {
@@ -35,16 +64,45 @@ void Button::ShowPressed(bool pressed) {
     if (auto* rect = GetGameObject().GetComponent<RectTransform>()) {
         rect->SetFeedbackScale(pressed ? PressedScale : 1.0f);
     }
-    if (pressed) {
-        m_TintedGraphic = GetTargetGraphic();
-        if (Graphic* graphic = m_TintedGraphic.Get()) {
-            graphic->SetStateTint(PressedTint);
-        }
-    } else {
-        if (Graphic* graphic = m_TintedGraphic.Get()) {
-            graphic->SetStateTint(glm::vec4(1.0f));
-        }
-        m_TintedGraphic.Reset();
+    ApplyLook();
+}
+
+void Button::ApplyLook() {
+    Graphic* target = GetTargetGraphic();
+    if (Graphic* before = m_TintedGraphic.Get(); before != nullptr && before != target) {
+        before->SetStateTint(glm::vec4(1.0f));
+    }
+    m_TintedGraphic = target;
+    m_ShowingDisabled = !Interactable.m_Value;
+    glm::vec4 tint(1.0f);
+    if (m_ShowingPressed) {
+        tint = PressedTint;
+    } else if (m_ShowingDisabled) {
+        tint = DisabledTint;
+    }
+    if (target != nullptr) {
+        target->SetStateTint(tint);
+    }
+    // Only an image has a face to swap. Looks change only with the state, never per frame, so
+    // finding out here costs nothing that matters.
+    ShowDisabledFace(m_ShowingDisabled ? dynamic_cast<Image*>(target) : nullptr);
+}
+
+void Button::ShowDisabledFace(Image* image) {
+    const Sprite* face = image != nullptr ? m_DisabledSprite.Get() : nullptr;
+    Image* swapped = m_SwappedImage.Get();
+    if (swapped != nullptr && swapped == image && swapped->GetSprite() == face) {
+        return;
+    }
+    if (swapped != nullptr) {
+        swapped->SetSprite(m_OwnFace.Get());
+    }
+    m_SwappedImage.Reset();
+    m_OwnFace.Reset();
+    if (face != nullptr) {
+        m_SwappedImage = image;
+        m_OwnFace = image->GetSprite();
+        image->SetSprite(face);
     }
 }
 

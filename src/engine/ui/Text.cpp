@@ -19,6 +19,15 @@ float CanvasScaleOf(const GameObject& object) {
 float AlignOffset(float free, int alignment) {
     return free * 0.5f * static_cast<float>(alignment);
 }
+
+// The whole texture over the screen rectangle from `topLeft`, `size` wide and high.
+void AddTextureQuad(GraphicDrawContext& context, const Texture* texture, glm::vec2 topLeft,
+                    glm::vec2 size, const glm::vec4& color) {
+    const glm::vec2 corners[4] = {
+        topLeft, {topLeft.x + size.x, topLeft.y}, topLeft + size, {topLeft.x, topLeft.y + size.y}};
+    static constexpr glm::vec2 kUvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    context.List->AddQuad(texture, context.Layer, 0.0f, corners, kUvs, color);
+}
 }  // namespace
 
 Text::Text() = default;
@@ -34,17 +43,31 @@ int Text::PixelSize() const {
     return std::max(static_cast<int>(std::lround(size)), 1);
 }
 
+int Text::OutlinePixelWidth() const {
+    if (OutlineWidth <= 0.0f) {
+        return 0;
+    }
+    const float width = OutlineWidth * CanvasScaleOf(GetGameObject());
+    return std::max(static_cast<int>(std::lround(width)), 1);
+}
+
 const Texture* Text::UpdateTexture() {
     ITextRasterizer& rasterizer = GetWorld().GetTextRasterizer();
     const int pixelSize = PixelSize();
-    if (m_Rendered && m_RenderedText == m_Text && m_RenderedPixelSize == pixelSize &&
-        m_RenderedWith == &rasterizer) {
+    const int outlineWidth = OutlinePixelWidth();
+    const bool sameText = m_Rendered && m_RenderedText == m_Text &&
+                          m_RenderedPixelSize == pixelSize && m_RenderedWith == &rasterizer;
+    if (sameText) {
+        if (m_RenderedOutlineWidth != outlineWidth) {
+            RenderOutline(rasterizer, outlineWidth);
+        }
         return m_Texture.get();
     }
     m_Rendered = true;
     m_RenderedText = m_Text;
     m_RenderedPixelSize = pixelSize;
     m_RenderedWith = &rasterizer;
+    RenderOutline(rasterizer, outlineWidth);
     if (m_Text.empty()) {
         m_Texture.reset();
         return nullptr;
@@ -59,6 +82,23 @@ const Texture* Text::UpdateTexture() {
             std::make_unique<Texture>("Text " + GetGameObject().GetName(), std::move(pixels));
     }
     return m_Texture.get();
+}
+
+void Text::RenderOutline(ITextRasterizer& rasterizer, int outlineWidth) {
+    m_RenderedOutlineWidth = outlineWidth;
+    if (outlineWidth <= 0 || m_Text.empty()) {
+        m_OutlineTexture.reset();
+        return;
+    }
+    engine::Image pixels = rasterizer.RenderOutline(m_Text, PixelSize(), outlineWidth);
+    if (pixels.Empty()) {
+        m_OutlineTexture.reset();
+    } else if (m_OutlineTexture) {
+        m_OutlineTexture->SetImage(std::move(pixels));
+    } else {
+        m_OutlineTexture = std::make_unique<Texture>("Text outline " + GetGameObject().GetName(),
+                                                     std::move(pixels));
+    }
 }
 
 glm::vec2 Text::PreferredSize() {
@@ -82,10 +122,15 @@ void Text::Draw(GraphicDrawContext& context) {
     glm::vec2 topLeft{area.Min.x + AlignOffset(free.x, static_cast<int>(HorizontalAlign)),
                       area.Min.y + AlignOffset(free.y, static_cast<int>(VerticalAlign))};
     topLeft = glm::round(topLeft);  // whole pixels keep the glyphs sharp
-    const glm::vec2 corners[4] = {
-        topLeft, {topLeft.x + size.x, topLeft.y}, topLeft + size, {topLeft.x, topLeft.y + size.y}};
-    static constexpr glm::vec2 kUvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    context.List->AddQuad(texture, context.Layer, 0.0f, corners, kUvs, context.Color);
+    if (const Texture* outline = m_OutlineTexture.get()) {
+        const glm::vec2 margin = static_cast<float>(m_RenderedOutlineWidth) * glm::abs(scale);
+        const glm::vec2 outlineSize =
+            glm::vec2(outline->Width(), outline->Height()) * glm::abs(scale);
+        glm::vec4 color = OutlineColor * GetStateTint();
+        color.a = OutlineColor.a * context.Color.a;
+        AddTextureQuad(context, outline, topLeft - margin, outlineSize, color);
+    }
+    AddTextureQuad(context, texture, topLeft, size, context.Color);
 }
 
 }  // namespace engine::ui

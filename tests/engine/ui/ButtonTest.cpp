@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "UiTestSupport.h"
+#include "engine/Atlas.h"
+#include "engine/AtlasBuilder.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -242,6 +247,112 @@ TEST_F(ButtonTest, PopupIgnoringParentGroupsWorksOverARestingScreenAndHidesWithA
         EXPECT_EQ(lowerClicks, c.LowerClicks);
         EXPECT_EQ(clicks, 0) << "the screen's own button is covered by the popup";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using engine::PointerPhase;
+using engine::ui::Button;
+
+// A button whose face is an image of the "Green" sprite, with "Grey" ready as its disabled face.
+class ButtonDisabledLookTest : public uitest::InterfaceTest {
+protected:
+    ButtonDisabledLookTest() {
+        engine::AtlasBuilder builder;
+        builder.Add("Green", engine::Image(8, 8, {0, 200, 0, 255}));
+        builder.Add("Grey", engine::Image(8, 8, {128, 128, 128, 255}));
+        atlas = builder.Build("Interface");
+        engine::GameObject& object = MakeRect(screen, "button", {100, 100}, {200, 100});
+        face = &object.AddComponent<engine::ui::Image>();
+        face->SetSprite(atlas->Find("Green"));
+        face->Color = {1.0f, 0.5f, 1.0f, 1.0f};
+        button = &object.AddComponent<Button>();
+        button->OnClick.AddListener([this] { ++clicks; });
+    }
+
+    [[nodiscard]] glm::vec4 DrawnColor() { return Device().Calls.at(0).Vertices.at(0).Color; }
+
+    std::unique_ptr<engine::Atlas> atlas;
+    engine::GameObject& screen = MakeScreen("screen");
+    engine::ui::Image* face = nullptr;
+    Button* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(ButtonDisabledLookTest, OwnFlagOffShowsTheDisabledLookAndOnTakesItOff) {
+    struct Case {
+        const char* Name;
+        bool WithDisabledSprite;
+        void (*SetFlag)(Button&, bool);
+    };
+    const Case cases[] = {
+        {"SetInteractable, tint only", false, [](Button& b, bool on) { b.SetInteractable(on); }},
+        {"assigned flag, tint only", false, [](Button& b, bool on) { b.Interactable = on; }},
+        {"SetInteractable, grey face", true, [](Button& b, bool on) { b.SetInteractable(on); }},
+        {"assigned flag, grey face", true, [](Button& b, bool on) { b.Interactable = on; }},
+    };
+    Frame();
+    const glm::vec4 normal = DrawnColor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        button->SetDisabledSprite(c.WithDisabledSprite ? atlas->Find("Grey") : nullptr);
+
+        c.SetFlag(*button, false);
+        Frame();
+        EXPECT_FALSE(button->Interactable);
+        EXPECT_TRUE(button->IsShowingDisabled());
+        EXPECT_EQ(DrawnColor(), normal * button->DisabledTint);
+        EXPECT_EQ(face->GetSprite()->GetName(), c.WithDisabledSprite ? "Grey" : "Green");
+        Tap({200, 150});
+        EXPECT_EQ(clicks, 0);
+
+        c.SetFlag(*button, true);
+        Frame();
+        EXPECT_TRUE(button->Interactable);
+        EXPECT_FALSE(button->IsShowingDisabled());
+        EXPECT_EQ(DrawnColor(), normal);
+        EXPECT_EQ(face->GetSprite()->GetName(), "Green");
+        EXPECT_EQ(face->Color, glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)) << "the authored colour stays";
+        Tap({200, 150});
+        EXPECT_EQ(clicks, 1);
+        clicks = 0;
+    }
+}
+
+TEST_F(ButtonDisabledLookTest, ARestingGroupChangesNoLook) {
+    Frame();
+    const glm::vec4 normal = DrawnColor();
+    screen.AddComponent<engine::ui::CanvasGroup>().Interactable = false;
+    Frame();
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_FALSE(button->IsShowingDisabled());
+    EXPECT_EQ(DrawnColor(), normal);
+}
+
+TEST_F(ButtonDisabledLookTest, DisablingAHeldButtonShowsTheDisabledLookNotThePressedOne) {
+    Frame();
+    const glm::vec4 normal = DrawnColor();
+    Push(PointerPhase::DOWN, {200, 150});
+    Frame();
+    ASSERT_TRUE(button->IsPressed());
+    button->SetInteractable(false);
+    EXPECT_FALSE(button->IsPressed());
+    Frame();
+    EXPECT_EQ(DrawnColor(), normal * button->DisabledTint);
+    Push(PointerPhase::UP, {200, 150});
+    Frame();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ButtonDisabledLookTest, ANewTargetGraphicTakesTheLookOverFromTheOldOne) {
+    button->SetInteractable(false);
+    engine::GameObject& label = MakeRect(button->GetGameObject(), "label", {0, 0}, {100, 50});
+    auto& caption = label.AddComponent<engine::ui::Image>();
+    button->SetTargetGraphic(&caption);
+    EXPECT_EQ(face->GetStateTint(), glm::vec4(1.0f));
+    EXPECT_EQ(caption.GetStateTint(), button->DisabledTint);
 }
 
 }  // namespace

@@ -116,4 +116,77 @@ TEST_F(TextTest, TextColourTintsTheGlyphs) {
     EXPECT_EQ(Device().Calls[0].Vertices[0].Color, glm::vec4(1.0f, 0.0f, 0.0f, 0.5f));
 }
 
+TEST_F(TextTest, OutlineIsDrawnUnderTheTextAndGrowsItsGlyphs) {
+    // "Go" at 20 px is 24 x 20 at (138, 115); an outline of 3 reference pixels is 2 on the screen
+    // (the canvas halves reference pixels), rounded.
+    Text& text = MakeText("Go");
+    text.HorizontalAlign = HorizontalAlignment::CENTER;
+    text.VerticalAlign = VerticalAlignment::MIDDLE;
+    text.Color = {1.0f, 1.0f, 1.0f, 0.5f};
+    text.OutlineColor = {0.1f, 0.2f, 0.3f, 0.8f};
+    text.OutlineWidth = 3.0f;
+    EXPECT_EQ(text.OutlinePixelWidth(), 2);
+    Frame();
+    ASSERT_EQ(Device().Calls.size(), 2u);
+    const auto& outline = Device().Calls[0];
+    const auto& glyphs = Device().Calls[1];
+    ASSERT_NE(text.GetOutlineTexture(), nullptr);
+    EXPECT_EQ(outline.Texture, text.GetOutlineTexture());
+    EXPECT_EQ(glyphs.Texture, text.GetTexture());
+    EXPECT_EQ(glyphs.Vertices[0].Position, glm::vec2(138, 115)) << "the text keeps its place";
+    EXPECT_EQ(outline.Vertices[0].Position, glm::vec2(136, 113));
+    EXPECT_EQ(outline.Vertices[2].Position, glm::vec2(164, 137));
+    EXPECT_EQ(outline.Vertices[0].Color, glm::vec4(0.1f, 0.2f, 0.3f, 0.4f))
+        << "the outline fades with the text";
+
+    // The outline covers every glyph pixel and a ring around it that the text leaves clear.
+    const engine::Image& plain = text.GetTexture()->GetImage();
+    const engine::Image& grown = text.GetOutlineTexture()->GetImage();
+    ASSERT_EQ(grown.Width(), plain.Width() + 4);
+    ASSERT_EQ(grown.Height(), plain.Height() + 4);
+    int ring = 0;
+    for (int y = 0; y < grown.Height(); ++y) {
+        for (int x = 0; x < grown.Width(); ++x) {
+            const uint8_t inText = plain.GetPixel(x - 2, y - 2).A;
+            const uint8_t inOutline = grown.GetPixel(x, y).A;
+            EXPECT_GE(inOutline, inText) << x << ", " << y;
+            ring += inText == 0 && inOutline == 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ring, 2 * (plain.Width() + plain.Height()));
+}
+
+TEST_F(TextTest, OutlineRendersAgainOnlyWhenItsWidthOrTheTextChanges) {
+    Text& text = MakeText("12");
+    text.OutlineWidth = 4.0f;
+    Frame();
+    ASSERT_NE(text.GetOutlineTexture(), nullptr);
+    const uint64_t textVersion = text.GetTexture()->Version();
+    const uint64_t outlineVersion = text.GetOutlineTexture()->Version();
+    const int renders = boxes->Renders;
+
+    text.OutlineColor = {1.0f, 1.0f, 1.0f, 1.0f};  // a tint: nothing to render
+    Frame();
+    Frame();
+    EXPECT_EQ(boxes->Renders, renders);
+
+    text.OutlineWidth = 8.0f;
+    Frame();
+    EXPECT_EQ(text.GetTexture()->Version(), textVersion) << "the text itself did not change";
+    EXPECT_GT(text.GetOutlineTexture()->Version(), outlineVersion);
+    EXPECT_EQ(text.GetOutlineTexture()->Width(), text.GetTexture()->Width() + 8);
+
+    text.SetText("11");
+    Frame();
+    EXPECT_GT(text.GetTexture()->Version(), textVersion);
+    const int afterText = boxes->Renders;
+    Frame();
+    EXPECT_EQ(boxes->Renders, afterText);
+
+    text.OutlineWidth = 0.0f;
+    Frame();
+    EXPECT_EQ(text.GetOutlineTexture(), nullptr);
+    EXPECT_EQ(Device().Calls.size(), 1u);
+}
+
 }  // namespace
