@@ -12,12 +12,12 @@
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
 #include "flow/GridConfig.h"
-#include "services/SoundManager.h"
 #include "foundation/CreateController.h"
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "pieces/BaseMainController.h"
+#include "services/SoundManager.h"
 
 namespace {
 // The cell type table of the running game; null when it is missing.

@@ -15,8 +15,8 @@ class World;
 class AssetsManager;
 
 // The owner of one world's two atlases, read from the art the build baked: for each atlas an
-// index "baked/<atlas name>.json" under the asset root (the data root unless set apart) and the page pictures beside it, read
-// through the world's picture decoder.
+// index "baked/<atlas name>.json" under the asset root (the data root unless set apart) and the
+// page pictures beside it, read through the world's picture decoder.
 //
 // A missing or broken index or page gives one error line naming the file; its pictures are then
 // not in the atlas, so their keys draw nothing (and the atlas warns once per key looked up).

@@ -1,9 +1,9 @@
 #include <array>
 #include <string>
 
+#include "content/ArtKeys.h"
 #include "content/ArtLookup.h"
 #include "content/PieceTemplates.h"
-#include "content/ArtKeys.h"
 #include "engine/CircleCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"

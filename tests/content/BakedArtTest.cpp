@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,8 +16,8 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/sdl/Png.h"
-#include "flow/ScratchDirectory.h"
 #include "flow/GameEnums.h"
+#include "flow/ScratchDirectory.h"
 #include "foundation/EnumUtil.h"
 
 namespace {
@@ -154,10 +154,10 @@ std::vector<std::string> UIKeys() {
         keys.push_back("Star" + std::to_string(level));
     }
     for (const char* chrome :
-         {"Button",     "ButtonGreen", "ButtonRed",    "ButtonBlue", "ButtonGrey", "Panel",
-          "PanelDark",  "TopBar",      "Coin",         "Heart",      "Hand",       "FocusFrame",
-          "ComboMark",  "ComboMarkLit", "IconHome",    "IconFlag",   "IconClose",  "IconPlus",
-          "IconAd",     "Backdrop",    "Logo",         "Tick",       "Trophy",     "NumberPlate"}) {
+         {"Button",    "ButtonGreen",  "ButtonRed", "ButtonBlue", "ButtonGrey", "Panel",
+          "PanelDark", "TopBar",       "Coin",      "Heart",      "Hand",       "FocusFrame",
+          "ComboMark", "ComboMarkLit", "IconHome",  "IconFlag",   "IconClose",  "IconPlus",
+          "IconAd",    "Backdrop",     "Logo",      "Tick",       "Trophy",     "NumberPlate"}) {
         keys.emplace_back(chrome);
     }
     return keys;
@@ -204,8 +204,7 @@ TEST_F(BakedArtTest, UIAtlasHoldsEveryKeyTheScreensLookUp) {
 }
 
 TEST_F(BakedArtTest, LevelsBeyondTheLastHaveNoPicture) {
-    EXPECT_FALSE(
-        Gameplay().Contains("SLIME_" + std::to_string(ArtKeys::MaxMonsterLevel + 1)));
+    EXPECT_FALSE(Gameplay().Contains("SLIME_" + std::to_string(ArtKeys::MaxMonsterLevel + 1)));
     EXPECT_FALSE(Gameplay().Contains("ROCK_" + std::to_string(ArtKeys::MaxTargetLevel + 1)));
     EXPECT_FALSE(Gameplay().Contains("NONE_1"));
     EXPECT_FALSE(Gameplay().Contains("SLIME_0"));
@@ -444,9 +443,7 @@ TEST(BakedArtFilesTest, AMissingOrBrokenFileIsNamedOnceAndItsPicturesAreLeftOut)
          [](const fs::path& baked) { std::ofstream(baked / "SourceUI.json") << "{\"atlas\": "; },
          "baked/SourceUI.json", "Art index broken: "},
         {"page missing",
-         [&realIndex](const fs::path& baked) {
-             fs::copy_file(realIndex, baked / "SourceUI.json");
-         },
+         [&realIndex](const fs::path& baked) { fs::copy_file(realIndex, baked / "SourceUI.json"); },
          "baked/SourceUI-0.png", "Art page unreadable: "},
         {"page damaged",
          [&realIndex](const fs::path& baked) {

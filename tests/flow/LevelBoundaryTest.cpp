@@ -15,8 +15,8 @@
 
 #include "board/GridController.h"
 #include "board/MapManager.h"
-#include "content/MapMakerTemplates.h"
 #include "content/ArtKeys.h"
+#include "content/MapMakerTemplates.h"
 #include "editor/LevelEditor.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"

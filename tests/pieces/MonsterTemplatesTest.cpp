@@ -86,9 +86,8 @@ TEST_F(MonsterTemplatesTest, CopiesCarryTheirClassDataPictureBadgeTriggerAndDrag
             ASSERT_NE(monster, nullptr);
             EXPECT_TRUE(family.IsClass(monster)) << "expected " << family.ClassName;
             EXPECT_EQ(monster->MAIN_TYPE(), MAIN_TYPE::MONSTER);
-            EXPECT_EQ(
-                monster->MonsterData,
-                (::MonsterData{family.Type, level, level == ArtKeys::MaxMonsterLevel}));
+            EXPECT_EQ(monster->MonsterData,
+                      (::MonsterData{family.Type, level, level == ArtKeys::MaxMonsterLevel}));
             EXPECT_TRUE(copy->CompareTag("Monster"));
 
             const auto* trigger = copy->GetComponent<engine::CircleCollider>();

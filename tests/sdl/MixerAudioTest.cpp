@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -222,8 +222,8 @@ TEST_F(MixerAudioFileTest, AMissingOrDamagedFileIsNamedOnceAndPlaysNothing) {
         audio->PlayEffect(clip);
 
         EXPECT_FALSE(audio->IsEffectPlaying());
-        EXPECT_EQ(capture.CountContaining(LogLevel::ERROR, "Could not read the sound file " +
-                                                               file.string()),
+        EXPECT_EQ(capture.CountContaining(LogLevel::ERROR,
+                                          "Could not read the sound file " + file.string()),
                   1);
     }
 }

@@ -17,11 +17,11 @@
 #include "engine/RecordingAudio.h"
 #include "flow/Facade.h"
 #include "flow/PlayerData.h"
+#include "flow/ScratchDirectory.h"
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "services/SoundManager.h"
-#include "flow/ScratchDirectory.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -53,7 +53,8 @@ struct Manifest {
 }
 
 [[nodiscard]] bool IsWholeSize(const Json& value) {
-    return value.is_number_integer() && value.get<int64_t>() > 0 && value.get<int64_t>() <= kMaxSide;
+    return value.is_number_integer() && value.get<int64_t>() > 0 &&
+           value.get<int64_t>() <= kMaxSide;
 }
 
 // The manifest's pictures; a picture entry that is wrong adds its error and is left out.
@@ -122,17 +123,16 @@ Manifest ReadManifest(const fs::path& artFolder, const fs::path& folder,
 // success; else why not.
 std::string Render(const fs::path& renderer, const Picture& picture, int width, int height,
                    const fs::path& output) {
-    std::vector<std::string> args = {renderer.string(),   "-w", std::to_string(width), "-h",
-                                     std::to_string(height), "-o", output.string(),
-                                     picture.File.string()};
+    std::vector<std::string> args = {
+        renderer.string(),      "-w", std::to_string(width), "-h",
+        std::to_string(height), "-o", output.string(),       picture.File.string()};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (const int failed =
-            posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (const int failed = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
         failed != 0) {
         return "could not start " + renderer.string() + ": " + std::strerror(failed);
     }
@@ -158,8 +158,10 @@ engine::Image RenderPicture(const ArtBake::Options& options, const std::string& 
         errors.push_back(named + ": the file is missing");
         return {};
     }
-    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(picture.Width) * options.Scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(picture.Height) * options.Scale)));
+    const int width = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(picture.Width) * options.Scale)));
+    const int height = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(picture.Height) * options.Scale)));
     const fs::path output = scratch / "picture.png";
     fs::remove(output, ec);
     if (std::string failed = Render(options.Renderer, picture, width, height, output);
@@ -268,9 +270,10 @@ ArtBake::Result ArtBake::Run(const Options& options) {
         }
         const std::string index = packed.Layout.ToJson();
         const fs::path indexFile = options.OutputFolder / (manifest.Atlas + ".json");
-        if (written && Write(indexFile,
-                             std::span(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
-                             result.Errors)) {
+        if (written &&
+            Write(indexFile,
+                  std::span(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
+                  result.Errors)) {
             result.Written.push_back(indexFile);
             RemoveStalePages(options.OutputFolder, manifest.Atlas, packed.Layout.Pages);
         }

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 std::string Square(int size, const char* colour) {
     const std::string side = std::to_string(size);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side + "\" height=\"" + side +
-           "\" viewBox=\"0 0 " + side + " " + side + "\"><rect width=\"" + side +
-           "\" height=\"" + side + "\" fill=\"" + colour + "\"/></svg>\n";
+           "\" viewBox=\"0 0 " + side + " " + side + "\"><rect width=\"" + side + "\" height=\"" +
+           side + "\" fill=\"" + colour + "\"/></svg>\n";
 }
 
 std::string ReadText(const fs::path& file) {
@@ -143,18 +143,17 @@ TEST_F(ArtBakeTest, EachBadPictureIsNamedAndTheRestStillBake) {
 
     EXPECT_FALSE(result.Ok());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Gone", "the file is missing"},
-        {"Broken", "the renderer refused it"},
-        {"Outside", "must be an .svg below"},
-        {"NoSize", "the size must be"},
+        {"Gone", "the file is missing"},      {"Broken", "the renderer refused it"},
+        {"Outside", "must be an .svg below"}, {"NoSize", "the size must be"},
         {"Red", "the key is given twice"},
     };
     ASSERT_EQ(result.Errors.size(), expected.size());
     for (const auto& [key, reason] : expected) {
-        const bool named = std::any_of(
-            result.Errors.begin(), result.Errors.end(), [&key, &reason](const std::string& line) {
-                return line.find(key) != std::string::npos && line.find(reason) != std::string::npos;
-            });
+        const bool named = std::any_of(result.Errors.begin(), result.Errors.end(),
+                                       [&key, &reason](const std::string& line) {
+                                           return line.find(key) != std::string::npos &&
+                                                  line.find(reason) != std::string::npos;
+                                       });
         EXPECT_TRUE(named) << key << ": " << reason;
     }
     const engine::AtlasLayout board = Index("Board");

@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
         if (terminal) {
             const int width = 30;
             const auto filled = static_cast<int>(total > 0 ? width * done / total : width);
-            std::fprintf(stderr, "\r  baking art [%s%s] %zu/%zu %-40s", std::string(filled, '#').c_str(),
-                         std::string(width - filled, ' ').c_str(), done, total, what.c_str());
+            std::fprintf(stderr, "\r  baking art [%s%s] %zu/%zu %-40s",
+                         std::string(filled, '#').c_str(), std::string(width - filled, ' ').c_str(),
+                         done, total, what.c_str());
             if (done == total) {
                 std::fputc('\n', stderr);
             }
