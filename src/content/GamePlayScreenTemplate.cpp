@@ -127,14 +127,14 @@ void ScreenParts::BuildGoalItem(engine::GameObject& root) {
     icon.PreserveAspect = true;
     icon.RaycastTarget = false;
     item.imgIcon = &icon;
-    auto& plate = UiKit::PictureOr(root, "NumberPlate", "NumberPlate", "PanelDark", {1.0f, 1.0f},
-                                   {88.0f, 56.0f}, {-36.0f, -24.0f});
+    auto& plate = UiKit::Picture(root, "NumberPlate", "NumberPlate", {1.0f, 1.0f}, {88.0f, 56.0f},
+                                 {-36.0f, -24.0f});
     plate.RaycastTarget = false;
     item.NumberBadge = &plate.GetGameObject();
     item.txtNum = &UiKit::OutlinedLabel(plate.GetGameObject(), "txtNum", "0", 46, {0.5f, 0.5f},
                                         {88.0f, 56.0f});
-    auto& tick = UiKit::PictureOr(root, "imgTick", "Tick", "ComboMarkLit", {1.0f, 1.0f},
-                                  {84.0f, 84.0f}, {-34.0f, -34.0f});
+    auto& tick =
+        UiKit::Picture(root, "imgTick", "Tick", {1.0f, 1.0f}, {84.0f, 84.0f}, {-34.0f, -34.0f});
     tick.RaycastTarget = false;
     tick.GetGameObject().SetActive(false);
     item.imgTick = &tick;

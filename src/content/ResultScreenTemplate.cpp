@@ -21,8 +21,7 @@ void ScreenParts::BuildResult(engine::GameObject& root) {
     auto& winPopup = win.AddComponent<PopupWin>();
     engine::GameObject& winPanel = *win.FindChild("Panel");
     // A trophy, not a star badge: a badge with a 3 on it reads as a rating of three stars.
-    UiKit::PictureOr(winPanel, "Trophy", "Trophy", "Logo", {0.5f, 0.0f}, {300.0f, 300.0f},
-                     {0.0f, 380.0f});
+    UiKit::Picture(winPanel, "Trophy", "Trophy", {0.5f, 0.0f}, {300.0f, 300.0f}, {0.0f, 380.0f});
     Picture(winPanel, "Coin", "Coin", {0.5f, 0.0f}, {100.0f, 100.0f}, {-130.0f, 640.0f});
     winPopup.txtGoldReward = &Label(winPanel, "txtGoldReward", "0", 72, {0.5f, 0.0f},
                                     {300.0f, 110.0f}, {60.0f, 640.0f}, UiKit::Ink);

@@ -66,24 +66,6 @@ engine::ui::Image& Picture(engine::GameObject& parent, std::string name, std::st
     return image;
 }
 
-const engine::Sprite* InterfaceSpriteOr(std::string_view key, std::string_view fallbackKey) {
-    const Facade* root = Facade::Existing();
-    const engine::Atlas* atlas =
-        root != nullptr && root->AssetsManager != nullptr ? root->AssetsManager->SourceUI : nullptr;
-    if (atlas != nullptr && atlas->Contains(key)) {
-        return atlas->Find(key);
-    }
-    return InterfaceSprite(fallbackKey);
-}
-
-engine::ui::Image& PictureOr(engine::GameObject& parent, std::string name, std::string_view key,
-                             std::string_view fallbackKey, glm::vec2 anchor, glm::vec2 size,
-                             glm::vec2 position, glm::vec4 tint) {
-    engine::ui::Image& image = Picture(parent, std::move(name), "", anchor, size, position, tint);
-    image.SetSprite(InterfaceSpriteOr(key, fallbackKey));
-    return image;
-}
-
 engine::ui::Image& Backdrop(engine::GameObject& parent, std::string name,
                             std::string_view spriteKey, glm::vec4 tint) {
     engine::GameObject& object = Fill(parent, std::move(name));
@@ -149,7 +131,7 @@ PriceButton MakePriceButton(engine::GameObject& parent, std::string name,
                             glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
     engine::ui::Button& button =
         MakeButton(parent, std::move(name), spriteKey, "", anchor, size, position);
-    button.SetDisabledSprite(InterfaceSpriteOr("ButtonGrey", ""));
+    button.SetDisabledSprite(InterfaceSprite("ButtonGrey"));
     engine::GameObject& face = button.GetGameObject();
     // The coin on the left half, the price centred on what is left of the face.
     const float coinSize = size.y * kPriceCoinPerHeight;

@@ -40,15 +40,6 @@ engine::GameObject& Fill(engine::GameObject& parent, std::string name, float mar
 engine::ui::Image& Picture(engine::GameObject& parent, std::string name, std::string_view spriteKey,
                            glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0.0f, 0.0f},
                            glm::vec4 tint = White);
-// The interface atlas's `key` when the atlas has it, else `fallbackKey`'s (looked up as usual),
-// without a warning for the first: for pictures newer art brings (a tick, a trophy, a number
-// plate) that an older atlas may not hold yet. An empty fallback gives null then.
-[[nodiscard]] const engine::Sprite* InterfaceSpriteOr(std::string_view key,
-                                                      std::string_view fallbackKey);
-// A picture of `key`, or of `fallbackKey` while the atlas lacks `key` (see InterfaceSpriteOr).
-engine::ui::Image& PictureOr(engine::GameObject& parent, std::string name, std::string_view key,
-                             std::string_view fallbackKey, glm::vec2 anchor, glm::vec2 size,
-                             glm::vec2 position = {0.0f, 0.0f}, glm::vec4 tint = White);
 // A picture that fills its parent.
 engine::ui::Image& Backdrop(engine::GameObject& parent, std::string name,
                             std::string_view spriteKey, glm::vec4 tint = White);

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The badge swells by half its size at most: it is big enough to read, and a bigger punch would
+// cover the neighbouring cells.
+constexpr float PunchStrength = 0.5f;
 constexpr float PunchSeconds = 1.0f;
 constexpr int PunchVibrato = 2;
 constexpr float PunchElasticity = 1.0f;
@@ -43,5 +46,6 @@ void StarMonster::DoAnim() {
     // A punch starts from the current scale: begin from rest so a badge shown again while its
     // last punch still ran does not keep a swollen size.
     engine::Tweens::Kill(&badge, true);
-    engine::Tweens::PunchScale(badge, glm::vec3(2.0f), PunchSeconds, PunchVibrato, PunchElasticity);
+    engine::Tweens::PunchScale(badge, glm::vec3(PunchStrength), PunchSeconds, PunchVibrato,
+                               PunchElasticity);
 }

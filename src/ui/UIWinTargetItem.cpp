@@ -12,6 +12,7 @@
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "pieces/BaseTargetController.h"
+#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 #include "ui/UITargetWinZone.h"
 #include "ui/pfb_GamePlay.h"
@@ -83,8 +84,7 @@ void UIWinTargetItem::OnCollectItem(BaseTargetController* BaseTarget) {
     }
     --CollectItem.Number;
     EventHandler::ExecuteEvent<BaseTargetController*>(EventID::m_collect_one_target, BaseTarget);
-    UpdateNumber();
-    RequestCheckWinOnScreen();
+    OnCounted();
 }
 
 void UIWinTargetItem::OnCollectItem(GridController* gridController) {
@@ -95,6 +95,16 @@ void UIWinTargetItem::OnCollectItem(GridController* gridController) {
     }
     --CollectItem.Number;
     EventHandler::ExecuteEvent<GridController*>(EventID::m_collect_one_target_grid, gridController);
+    OnCounted();
+}
+
+void UIWinTargetItem::OnCounted() {
+    // The goal is done with this unit: it chimes once (more units than asked stay quiet).
+    if (CollectItem.Number == 0) {
+        if (SoundManager* sound = SoundManager::Instance()) {
+            sound->PlayAudioClip(SoundType::GOAL_DONE, true);
+        }
+    }
     UpdateNumber();
     RequestCheckWinOnScreen();
 }

@@ -58,6 +58,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // After one unit was counted: the goal's chime when it just got done, the count or tick, and
+    // the win check.
+    void OnCounted();
     static void RequestCheckWinOnScreen();
 
     // Its event subscriptions, all removed when it is destroyed.

@@ -347,14 +347,17 @@ TEST_F(TracedMergeTest, DraggedMergeWritesBusLinesWithTheirArgumentShapesInOrder
                           R"("sound":"PICK"})",
                           R"("sound":"MERGE"})",
                           R"("sound":"SUMMON"})",
-                          // Four droplets land in one frame, and three goals are done in it: at
-                          // most two of one sound start. Each rock hit cracks.
+                          // Four droplets land in one frame, and three goal units are counted in
+                          // it: at most two of one sound start. Each rock hit cracks; the wet
+                          // cell's goal and then the rocks' goal chime as they are done.
                           R"("sound":"DROPLET_HIT"})",
                           R"("sound":"DROPLET_HIT"})",
                           R"("sound":"ONE_TARGET_COMPLETE"})",
+                          R"("sound":"GOAL_DONE"})",
                           R"("sound":"ROCK_BREAK"})",
                           R"("sound":"ONE_TARGET_COMPLETE"})",
                           R"("sound":"ROCK_BREAK"})",
+                          R"("sound":"GOAL_DONE"})",
                       }));
     // Every line of the run is timed, and time never runs backwards.
     double last = 0.0;

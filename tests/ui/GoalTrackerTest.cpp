@@ -9,6 +9,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/RecordingAudio.h"
 #include "engine/RenderDevice.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -166,7 +167,15 @@ TEST(GoalTrackerTest, OneToSixGoalsAreCentredAndEvenlySpacedInThePanel) {
     }
 }
 
-TEST(GoalTrackerTest, GoalShowsItsTickFromTheMomentNothingIsLeftUntilItHasMoreAgain) {
+// Chimes of goals done so far.
+int GoalChimes(PlayedLevel& level) {
+    const auto& audio = dynamic_cast<engine::RecordingAudio&>(level.World().World().GetAudio());
+    return static_cast<int>(std::count_if(
+        audio.Effects().begin(), audio.Effects().end(),
+        [](const engine::RecordingAudio::Played& played) { return played.Clip == "GOAL_DONE"; }));
+}
+
+TEST(GoalTrackerTest, GoalShowsItsTickAndChimesFromTheMomentNothingIsLeftUntilItHasMoreAgain) {
     // A WET cell lowered becomes DRY (a new goal); a POISONED one becomes WET (one more WET).
     PlayedLevel level({Board{3, 1, {{1, 1, G::POISONED}, {2, 1, G::WET}, {3, 1, G::WET}}}});
     using Ticks_ = std::vector<std::pair<std::string, bool>>;
@@ -175,12 +184,17 @@ TEST(GoalTrackerTest, GoalShowsItsTickFromTheMomentNothingIsLeftUntilItHasMoreAg
     level.Cell(2, 1).Downgrade();
     EXPECT_EQ(Ticks(level), (Ticks_{{"POISONED", false}, {"WET", false}, {"DRY", false}}))
         << "one WET left";
+    EXPECT_EQ(GoalChimes(level), 0);
+    level.World().Frame();
     level.Cell(3, 1).Downgrade();
     EXPECT_EQ(Ticks(level), (Ticks_{{"POISONED", false}, {"WET", true}, {"DRY", false}}))
         << "at once, not a frame later";
+    EXPECT_EQ(GoalChimes(level), 1);
+    level.World().Frame();
     level.Cell(1, 1).Downgrade();
     EXPECT_EQ(Ticks(level), (Ticks_{{"POISONED", true}, {"WET", false}, {"DRY", false}}))
         << "the WET goal has one again";
+    EXPECT_EQ(GoalChimes(level), 2) << "the POISONED goal chimes; the WET goal's new unit does not";
     EXPECT_EQ(level.Item(G::WET)->txtNum->GetText(), "1");
 }
 
