@@ -76,7 +76,7 @@ svg="$OUT/sheet.svg"
   echo "<text x=\"$pad\" y=\"$y\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"26\" fill=\"#ffffff\">1080 x 1920, pixel for pixel</text>"
   y=$(( y + 14 ))
   # name, left, top of the part of the 1080 x 1920 screen shown
-  details=("level-4 80 520 board" "popup-win 330 420 win" "home 330 380 home")
+  details=("level-4 80 560 board" "popup-win 330 640 win" "home 330 380 home")
   for j in "${!details[@]}"; do
     read -r name left top text <<<"${details[$j]}"
     x=$(( pad + j * (detail_w + pad) ))

@@ -31,9 +31,9 @@ constexpr int kLevelUpPreload = 4;
 // A monster stands at a uniform scale of 2 (set at every activation), so these sizes are half
 // the world size: the body is a little under one cell (cells are 3.05 units apart).
 constexpr glm::vec2 kBodySize{1.3f, 1.3f};
-constexpr glm::vec2 kBadgeSize{0.9f, 0.9f};
-// The badge floats at the top right of the body.
-constexpr glm::vec3 kBadgeOffset{0.3f, 1.05f, 0.0f};
+constexpr glm::vec2 kBadgeSize{0.6f, 0.6f};
+// The badge sits on the top right corner of the body, clear of its face, inside the cell.
+constexpr glm::vec3 kBadgeOffset{0.5f, 1.05f, 0.0f};
 // The trigger volume covers the body's footprint without reaching the neighbouring cells, so
 // only a dragged monster overlaps another.
 constexpr float kTriggerRadius = 0.6f;
