@@ -45,17 +45,18 @@ for size in 540x960 1080x1920; do
         --screenshot-at "5.5:$d/level-$level.png"
   done
   run "$size" story --level 1 --data-dir "$OUT/story-data" --script "$HERE/story.txt" \
-      --screenshot-at "5.6:$d/chain.png" --screenshot-at "18.8:$d/popup-win.png" \
+      --screenshot-at "5.6:$d/chain.png" --screenshot-at "14.3:$d/goals.png" \
+      --screenshot-at "18.8:$d/popup-win.png" \
       --screenshot-at "22.5:$d/popup-buymore.png" --screenshot-at "27:$d/popup-lose.png"
 done
 
 # The sheet: every screen at 540 x 960 made smaller, then details of the 1080 x 1920 screens at
 # full size.
-shots=(home level-1 level-4 level-8 chain popup-win popup-lose popup-buymore popup-askhome
+shots=(home level-1 level-4 level-8 chain goals popup-win popup-lose popup-buymore popup-askhome
        popup-settings popup-buylife popup-guide)
-labels=("home" "level 1" "level 4" "level 8" "a chain" "win" "lose" "out of summons"
-        "go home?" "settings" "more lives" "how to play")
-cols=6 tw=216 th=384 pad=16 label=28
+labels=("home" "level 1" "level 4" "level 8" "a chain" "two goals done" "win" "lose"
+        "out of summons" "go home?" "settings" "more lives" "how to play")
+cols=7 tw=216 th=384 pad=16 label=28
 rows=$(( (${#shots[@]} + cols - 1) / cols ))
 detail_w=420 detail_h=520
 width=$(( cols * (tw + pad) + pad ))
