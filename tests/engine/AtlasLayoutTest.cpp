@@ -35,11 +35,13 @@ TEST(AtlasLayoutTest, AnIndexReadsBackAsWritten) {
 
 TEST(AtlasLayoutTest, TextThatIsNotAnIndexIsRefusedWithItsReason) {
     struct Case {
-        const char* Text;
+        std::string Text;
         const char* Reason;
     };
-    const char* pages = R"("atlas": "A", "pages": ["A-0.png"])";
-    const std::string sprite = std::string("{") + pages + R"(, "sprites": )";
+    // An index with one page around the sprite list `list`.
+    auto withSprites = [](const char* list) {
+        return std::string(R"({"atlas": "A", "pages": ["A-0.png"], "sprites": )") + list;
+    };
     const Case cases[] = {
         {"[1, 2]", "not a JSON object"},
         {"{\"atlas\": ", "not a JSON object"},
@@ -55,35 +57,28 @@ TEST(AtlasLayoutTest, TextThatIsNotAnIndexIsRefusedWithItsReason) {
          "the scale is not a positive number"},
         {R"({"atlas": "A", "pages": ["A-0.png"]})", "no sprite list"},
         {"", "not a JSON object"},
+        {withSprites(R"([{"page": 0, "rect": [0, 0, 1, 1]}]})"), "a sprite has no key"},
+        {withSprites(R"([{"key": "K", "page": 1, "rect": [0, 0, 1, 1]}]})"),
+         "sprite K: its page is not one of the listed pages"},
+        {withSprites(R"([{"key": "K", "page": 0, "rect": [0, 0, 1]}]})"),
+         "sprite K: its rect is not four whole numbers"},
+        {withSprites(R"([{"key": "K", "page": 0, "rect": [0, 0, 1.5, 1]}]})"),
+         "sprite K: its rect is not four whole numbers"},
+        {withSprites(R"([{"key": "K", "page": 0, "rect": [-1, 0, 1, 1]}]})"),
+         "sprite K: its rect is empty, negative or beyond any page"},
+        {withSprites(R"([{"key": "K", "page": 0, "rect": [0, 0, 0, 1]}]})"),
+         "sprite K: its rect is empty, negative or beyond any page"},
+        {withSprites(R"([{"key": "K", "page": 0, "rect": [0, 0, 9999999999, 1]}]})"),
+         "sprite K: its rect is empty, negative or beyond any page"},
+        {withSprites(R"([{"key": "K", "page": 0, "rect": [0, 0, 1, 1], "pivot": [0.5]}]})"),
+         "sprite K: its pivot is not two numbers"},
+        {withSprites(R"([{"key": "K", "page": 0, "rect": [0, 0, 1, 1]},
+             {"key": "K", "page": 0, "rect": [1, 0, 1, 1]}]})"),
+         "sprite K is given twice"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.Text);
         const AtlasLayout::Parsed parsed = AtlasLayout::FromJson(row.Text);
-        EXPECT_EQ(parsed.Error, row.Reason);
-    }
-    const Case sprites[] = {
-        {R"([{"page": 0, "rect": [0, 0, 1, 1]}]})", "a sprite has no key"},
-        {R"([{"key": "K", "page": 1, "rect": [0, 0, 1, 1]}]})",
-         "sprite K: its page is not one of the listed pages"},
-        {R"([{"key": "K", "page": 0, "rect": [0, 0, 1]}]})",
-         "sprite K: its rect is not four whole numbers"},
-        {R"([{"key": "K", "page": 0, "rect": [0, 0, 1.5, 1]}]})",
-         "sprite K: its rect is not four whole numbers"},
-        {R"([{"key": "K", "page": 0, "rect": [-1, 0, 1, 1]}]})",
-         "sprite K: its rect is empty, negative or beyond any page"},
-        {R"([{"key": "K", "page": 0, "rect": [0, 0, 0, 1]}]})",
-         "sprite K: its rect is empty, negative or beyond any page"},
-        {R"([{"key": "K", "page": 0, "rect": [0, 0, 9999999999, 1]}]})",
-         "sprite K: its rect is empty, negative or beyond any page"},
-        {R"([{"key": "K", "page": 0, "rect": [0, 0, 1, 1], "pivot": [0.5]}]})",
-         "sprite K: its pivot is not two numbers"},
-        {R"([{"key": "K", "page": 0, "rect": [0, 0, 1, 1]},
-             {"key": "K", "page": 0, "rect": [1, 0, 1, 1]}]})",
-         "sprite K is given twice"},
-    };
-    for (const Case& row : sprites) {
-        SCOPED_TRACE(row.Text);
-        const AtlasLayout::Parsed parsed = AtlasLayout::FromJson(sprite + row.Text);
         EXPECT_EQ(parsed.Error, row.Reason);
     }
 }

@@ -50,18 +50,30 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
                << shown.Icon;
 }
 
+// The tracker's items that are shown, in their order.
+std::vector<const UIWinTargetItem*> ShownGoals(PlayedLevel& level) {
+    std::vector<const UIWinTargetItem*> shown;
+    for (const UIWinTargetItem* item : level.Tracker().ListUIWinTargetItem) {
+        if (item->GetGameObject().ActiveSelf()) {
+            shown.push_back(item);
+        }
+    }
+    return shown;
+}
+
+// The name of what a goal counts: its target kind, else its cell kind.
+std::string KindOf(const UIWinTargetItem& item) {
+    return std::string(item.CollectItem.TARGET_TYPE != T::NONE
+                           ? EnumUtil::ToName(item.CollectItem.TARGET_TYPE)
+                           : EnumUtil::ToName(item.CollectItem.GRID_TYPE));
+}
+
 // The shown items of the tracker in their order: kind, count, text and icon.
 std::vector<Shown> ShownItems(PlayedLevel& level) {
     std::vector<Shown> items;
-    for (const UIWinTargetItem* item : level.Tracker().ListUIWinTargetItem) {
-        if (!item->GetGameObject().ActiveSelf()) {
-            continue;
-        }
-        const std::string kind(item->CollectItem.TARGET_TYPE != T::NONE
-                                   ? EnumUtil::ToName(item->CollectItem.TARGET_TYPE)
-                                   : EnumUtil::ToName(item->CollectItem.GRID_TYPE));
+    for (const UIWinTargetItem* item : ShownGoals(level)) {
         const engine::Sprite* icon = item->imgIcon->GetSprite();
-        items.push_back({kind, item->CollectItem.Number, item->txtNum->GetText(),
+        items.push_back({KindOf(*item), item->CollectItem.Number, item->txtNum->GetText(),
                          icon != nullptr ? icon->GetName() : ""});
     }
     return items;
@@ -71,13 +83,8 @@ std::vector<Shown> ShownItems(PlayedLevel& level) {
 // tick does not.
 std::vector<std::pair<std::string, bool>> Ticks(PlayedLevel& level) {
     std::vector<std::pair<std::string, bool>> ticks;
-    for (const UIWinTargetItem* item : level.Tracker().ListUIWinTargetItem) {
-        if (!item->GetGameObject().ActiveSelf()) {
-            continue;
-        }
-        const std::string kind(item->CollectItem.TARGET_TYPE != T::NONE
-                                   ? EnumUtil::ToName(item->CollectItem.TARGET_TYPE)
-                                   : EnumUtil::ToName(item->CollectItem.GRID_TYPE));
+    for (const UIWinTargetItem* item : ShownGoals(level)) {
+        const std::string kind = KindOf(*item);
         const bool tick = item->imgTick->GetGameObject().ActiveInHierarchy();
         EXPECT_NE(item->txtNum->GetGameObject().ActiveInHierarchy(), tick) << kind;
         ticks.emplace_back(kind, tick);
