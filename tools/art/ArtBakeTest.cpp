@@ -110,7 +110,8 @@ TEST_F(ArtBakeTest, BakesEachAtlasIntoPagesAndAnIndexWithTheManifestsSizesAndPiv
     // Pictures are apart: the pixel beside a picture is transparent padding.
     EXPECT_EQ(page.GetPixel(red->Rect.X - 1, red->Rect.Y + 16).A, 0);
 
-    const auto* icon = Find(Index("Screens"), "RedIcon");
+    const engine::AtlasLayout screens = Index("Screens");
+    const auto* icon = Find(screens, "RedIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Rect.Width, 12);
 }
