@@ -54,4 +54,9 @@ GroundShape BoxCollider::Footprint() const {
     return shape;
 }
 
+bool BoxCollider::ShapeKey(glm::vec4& key) const {
+    key = glm::vec4(Size, 0.0f);
+    return true;
+}
+
 }  // namespace engine

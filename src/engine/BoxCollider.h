@@ -18,6 +18,9 @@ public:
 
     // Half sizes in world units, after the object's scale.
     [[nodiscard]] glm::vec3 WorldHalfExtents() const;
+
+protected:
+    [[nodiscard]] bool ShapeKey(glm::vec4& key) const override;
 };
 
 }  // namespace engine

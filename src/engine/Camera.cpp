@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/StaticTables.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -27,13 +28,43 @@ Camera* Camera::Main() {
     return world != nullptr ? Main(*world) : nullptr;
 }
 
+namespace {
+// The last answer of Camera::Main and what it depended on: the cameras taking part, the
+// hierarchy (which of several comes first) and the tags. Reset with the world.
+struct MainCameraCache {
+    const World* Of = nullptr;
+    uint64_t Cameras = 0;
+    uint64_t Hierarchy = 0;
+    uint64_t Tags = 0;
+    Camera* Found = nullptr;
+};
+MainCameraCache g_MainCamera;
+
+void ResetMainCamera() {
+    g_MainCamera = MainCameraCache{};
+}
+}  // namespace
+
+Camera::Camera() {
+    RegisterStaticReset(&ResetMainCamera);
+}
+
 Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (camera->IsEnabled() && camera->GetGameObject().CompareTag("MainCamera")) {
-            return camera;
+    MainCameraCache& cache = g_MainCamera;
+    const uint64_t cameras = world.ListedVersion<Camera>();
+    if (cache.Of == &world && cache.Cameras == cameras &&
+        cache.Hierarchy == world.HierarchyVersion() && cache.Tags == world.TagVersion()) {
+        return cache.Found;
+    }
+    Camera* found = nullptr;
+    for (Camera* camera : world.Listed<Camera>()) {
+        if (camera->GetGameObject().CompareTag("MainCamera") &&
+            (found == nullptr || GameObject::HierarchyBefore(*camera, *found))) {
+            found = camera;
         }
     }
-    return nullptr;
+    cache = MainCameraCache{&world, cameras, world.HierarchyVersion(), world.TagVersion(), found};
+    return found;
 }
 
 void Camera::LookAt(const glm::vec3& target, const glm::vec3& up) {

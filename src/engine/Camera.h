@@ -24,11 +24,17 @@ struct Ray {
 // Screen points are pixels from the top-left corner of a viewport of the given size.
 class Camera : public Component {
 public:
+    using ListedAs = Camera;
+
+    Camera();
+
     float FieldOfView = 60.0f;  // vertical, degrees
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
     // The camera that shows the board: the first enabled one tagged "MainCamera" on an active
-    // object, in the current world (or in `world`); null when there is none.
+    // object, in hierarchy order, in the current world (or in `world`); null when there is none.
+    // Kept between calls until a camera starts or stops taking part, the hierarchy or a tag
+    // changes.
     [[nodiscard]] static Camera* Main();
     [[nodiscard]] static Camera* Main(const World& world);
 

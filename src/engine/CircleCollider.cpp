@@ -59,4 +59,9 @@ GroundShape CircleCollider::Footprint() const {
     return shape;
 }
 
+bool CircleCollider::ShapeKey(glm::vec4& key) const {
+    key = glm::vec4(Radius, Height, 0.0f, 0.0f);
+    return true;
+}
+
 }  // namespace engine

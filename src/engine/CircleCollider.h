@@ -19,6 +19,9 @@ public:
 
     [[nodiscard]] float WorldRadius() const;
     [[nodiscard]] float WorldHeight() const;
+
+protected:
+    [[nodiscard]] bool ShapeKey(glm::vec4& key) const override;
 };
 
 }  // namespace engine

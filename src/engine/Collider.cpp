@@ -81,6 +81,55 @@ bool Collider::Overlaps(const Collider& other) const {
     return Footprint().Overlaps(other.Footprint());
 }
 
+bool Collider::ChainUnchanged(const glm::vec4& shapeKey) const {
+    if (m_ChainLength == 0 || Center != m_KeptCenter || shapeKey != m_KeptShape) {
+        return false;
+    }
+    std::size_t depth = 0;
+    for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent(), ++depth) {
+        if (depth == m_ChainLength) {
+            return false;
+        }
+        const Link& link = m_Chain[depth];
+        const Transform& t = o->transform;
+        if (link.Object != o || link.Position != t.LocalPosition ||
+            link.Rotation != t.LocalRotation || link.Scale != t.LocalScale) {
+            return false;
+        }
+    }
+    return depth == m_ChainLength;
+}
+
+void Collider::KeepChain(const glm::vec4& shapeKey) const {
+    m_ChainLength = 0;
+    std::size_t depth = 0;
+    for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent(), ++depth) {
+        if (depth == kKeptDepth) {
+            return;  // too deep to keep: m_ChainLength stays 0
+        }
+        const Transform& t = o->transform;
+        m_Chain[depth] = Link{o, t.LocalPosition, t.LocalRotation, t.LocalScale};
+    }
+    m_ChainLength = depth;
+    m_KeptCenter = Center;
+    m_KeptShape = shapeKey;
+}
+
+const GroundShape& Collider::CachedFootprint() const {
+    glm::vec4 shapeKey{0.0f};
+    const bool keepable = ShapeKey(shapeKey);
+    if (keepable && ChainUnchanged(shapeKey)) {
+        return m_KeptFootprint;
+    }
+    m_KeptFootprint = Footprint();
+    if (keepable) {
+        KeepChain(shapeKey);
+    } else {
+        m_ChainLength = 0;
+    }
+    return m_KeptFootprint;
+}
+
 glm::vec3 Collider::WorldCenter() const {
     return GetGameObject().transform.TransformPoint(Center);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 
 #include "engine/Camera.h"
@@ -37,6 +41,8 @@ struct GroundShape {
 // side that is going away included, as long as its object is not destroyed yet.
 class Collider : public Component {
 public:
+    using ListedAs = Collider;
+
     glm::vec3 Center{0.0f};
     // A trigger volume is left out of ray tests unless asked for, and reports enter / exit with
     // other trigger volumes in the frame's trigger pass.
@@ -47,6 +53,9 @@ public:
     [[nodiscard]] virtual std::optional<float> Raycast(const Ray& ray) const = 0;
     // The shape seen from above, where it is now.
     [[nodiscard]] virtual GroundShape Footprint() const = 0;
+    // The same, kept from the last call while the transforms of the object and its parents and
+    // the shape's own fields stay as they were (compared, so any way of moving it counts).
+    [[nodiscard]] const GroundShape& CachedFootprint() const;
 
     // Whether the two footprints overlap on the ground plane (x, z).
     [[nodiscard]] bool Overlaps(const Collider& other) const;
@@ -57,9 +66,32 @@ public:
     void OnDisable() final;
 
 protected:
+    // The shape's own fields besides Center (a radius, a size), for CachedFootprint to notice a
+    // change; false when the shape cannot say, and its footprint is then never kept.
+    [[nodiscard]] virtual bool ShapeKey(glm::vec4& /*key*/) const { return false; }
+
     // Narrows [from, to], distances along a ray, to where the ray's coordinate `origin + t *
     // direction` on one axis lies within [-halfWidth, halfWidth]. False when nothing is left.
     static bool ClipToSlab(float origin, float direction, float halfWidth, float& from, float& to);
+
+private:
+    // What one level of the transform chain was when the footprint was kept.
+    struct Link {
+        const GameObject* Object = nullptr;
+        glm::vec3 Position{0.0f};
+        glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 Scale{1.0f};
+    };
+    // Deeper chains are not kept.
+    static constexpr std::size_t kKeptDepth = 8;
+    [[nodiscard]] bool ChainUnchanged(const glm::vec4& shapeKey) const;
+    void KeepChain(const glm::vec4& shapeKey) const;
+
+    mutable std::array<Link, kKeptDepth> m_Chain{};
+    mutable std::size_t m_ChainLength = 0;
+    mutable glm::vec3 m_KeptCenter{0.0f};
+    mutable glm::vec4 m_KeptShape{0.0f};
+    mutable GroundShape m_KeptFootprint;
 };
 
 }  // namespace engine

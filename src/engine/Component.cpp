@@ -5,6 +5,11 @@
 
 namespace engine {
 
+int detail::NextListId() {
+    static int next = 0;
+    return next++;
+}
+
 World& Component::GetWorld() const {
     return m_GameObject->GetWorld();
 }
@@ -23,7 +28,12 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     m_Enabled = enabled;
-    if (m_GameObject == nullptr || !m_GameObject->ActiveInHierarchy() || !m_Awoken) {
+    if (m_GameObject == nullptr) {
+        return;
+    }
+    // On or off its family's list before its own hook runs, so the hook sees the new state.
+    GetWorld().SyncListed(*this);
+    if (!m_GameObject->ActiveInHierarchy() || !m_Awoken) {
         return;
     }
     if (enabled) {

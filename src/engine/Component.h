@@ -11,9 +11,27 @@ class GameObject;
 class World;
 struct Time;
 
+namespace detail {
+// One address per component type: the exact type of a component, known without a cast.
+template <class T>
+inline constexpr char kTypeKey = 0;
+// A small number per listed family (see Component::ListedAs), handed out on first use.
+[[nodiscard]] int NextListId();
+template <class T>
+[[nodiscard]] int ListIdOf() {
+    static const int id = NextListId();
+    return id;
+}
+}  // namespace detail
+
 // Base of every behaviour attached to a GameObject. The world calls the hooks below; each says
 // when. Hooks must not delete `this`: use GameObject::DestroyComponent or World::Destroy, which
 // take effect at once for the game (IsDestroyed, weak handles) and free memory at frame end.
+//
+// A family the frame looks up every frame (colliders, cameras, layout groups...) declares
+// `using ListedAs = Family;` in its root class: the world then keeps the family's members that
+// take part on a list of their own (World::Listed), so nothing scans the hierarchy to find them.
+// Declare it once per family, on its root; a subclass inherits it.
 class Component : public Object {
 public:
     Component() = default;
@@ -72,6 +90,11 @@ private:
     friend class World;
 
     GameObject* m_GameObject = nullptr;
+    // The exact type (detail::kTypeKey) and the listed family (-1: none), set by AddComponent.
+    const void* m_TypeKey = nullptr;
+    int m_ListId = -1;
+    // Whether the component is on its family's list right now.
+    bool m_Listed = false;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;

@@ -30,6 +30,15 @@ bool AnyBuilding(const GameObject* object, bool (*building)(const GameObject*)) 
 }
 }  // namespace
 
+bool GameObject::InBuilding() const {
+    return AnyBuilding(this, [](const GameObject* g) { return g->m_Building; });
+}
+
+void GameObject::SetTag(std::string tag) {
+    m_Tag = std::move(tag);
+    m_World->m_TagVersion++;
+}
+
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active || IsDestroyed()) {
         return;
@@ -55,6 +64,15 @@ void GameObject::PropagateActivation(bool nowActive) {
         }
         order.emplace_back(o);
         stack.insert(stack.end(), o->m_Children.rbegin(), o->m_Children.rend());
+    }
+    // The whole subtree changed state at once: its components join or leave their families'
+    // lists before any hook runs, as a hook may look them up.
+    for (auto& weak : order) {
+        if (GameObject* o = weak.Get()) {
+            for (const auto& c : o->m_Components) {
+                m_World->SyncListed(*c);
+            }
+        }
     }
     for (auto& weak : order) {
         GameObject* o = weak.Get();
@@ -123,6 +141,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;  // wakes with the object
     }
     Weak<Component> weak(&c);
+    m_World->SyncListed(c);
     c.m_Awoken = true;
     c.Awake();
     if (!weak || !c.m_Enabled || !ActiveInHierarchy()) {
@@ -163,6 +182,7 @@ bool GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     } else {
         m_World->m_Roots.push_back(this);
     }
+    m_World->m_HierarchyVersion++;
 
     if (worldPositionStays) {
         transform.SetPosition(worldPosition);
@@ -194,6 +214,62 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+// The chain from the root down to `object`, root first; false when deeper than `capacity`.
+bool PathFromRoot(const GameObject& object, const GameObject** path, std::size_t capacity,
+                  std::size_t& depth) {
+    depth = 0;
+    for (const GameObject* o = &object; o != nullptr; o = o->GetParent()) {
+        if (depth == capacity) {
+            return false;
+        }
+        path[depth++] = o;
+    }
+    std::reverse(path, path + depth);
+    return true;
+}
+
+// Where `object` stands among `siblings`.
+std::size_t IndexIn(const std::vector<GameObject*>& siblings, const GameObject* object) {
+    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), object) -
+                                    siblings.begin());
+}
+}  // namespace
+
+bool GameObject::HierarchyBefore(const Component& a, const Component& b) {
+    const GameObject& objectA = a.GetGameObject();
+    const GameObject& objectB = b.GetGameObject();
+    if (&objectA == &objectB) {
+        const auto& components = objectA.m_Components;
+        for (const auto& c : components) {
+            if (c.get() == &a || c.get() == &b) {
+                return c.get() == &a && &a != &b;
+            }
+        }
+        return false;
+    }
+    constexpr std::size_t kMaxDepth = 64;
+    const GameObject* pathA[kMaxDepth];
+    const GameObject* pathB[kMaxDepth];
+    std::size_t depthA = 0;
+    std::size_t depthB = 0;
+    if (!PathFromRoot(objectA, pathA, kMaxDepth, depthA) ||
+        !PathFromRoot(objectB, pathB, kMaxDepth, depthB)) {
+        return &objectA < &objectB;  // deeper than any real scene: some fixed order
+    }
+    std::size_t shared = 0;
+    while (shared < depthA && shared < depthB && pathA[shared] == pathB[shared]) {
+        ++shared;
+    }
+    if (shared == depthA || shared == depthB) {
+        return depthA < depthB;  // an ancestor comes before what is below it
+    }
+    const GameObject* parent = shared > 0 ? pathA[shared - 1] : nullptr;
+    const std::vector<GameObject*>& siblings =
+        parent != nullptr ? parent->m_Children : objectA.m_World->m_Roots;
+    return IndexIn(siblings, pathA[shared]) < IndexIn(siblings, pathB[shared]);
+}
+
 std::vector<Component*> GameObject::GetAllComponents() const {
     std::vector<Component*> result;
     for (const auto& c : m_Components) {
@@ -212,6 +288,7 @@ void GameObject::DestroyComponent(Component& component) {
         return;
     }
     component.m_BeingDestroyed = true;
+    m_World->SyncListed(component);
     m_World->GetRoutines().StopAll(&component);
     if (component.m_Awoken && component.m_Enabled && ActiveInHierarchy()) {
         component.OnDisable();
@@ -223,6 +300,7 @@ void GameObject::DestroyComponent(Component& component) {
         component.OnDestroy();
     }
     component.EndLife();
+    m_World->SyncListed(component);
     m_World->m_HasDestroyed = true;
 }
 
@@ -250,6 +328,7 @@ void GameObject::DestroyNow() {
             c->OnDestroy();
         }
         c->EndLife();
+        m_World->SyncListed(*c);
     }
     if (m_Parent != nullptr) {
         auto& siblings = m_Parent->m_Children;
@@ -258,6 +337,7 @@ void GameObject::DestroyNow() {
     } else {
         m_World->RemoveRoot(*this);
     }
+    m_World->m_HierarchyVersion++;
     EndLife();
     m_World->m_HasDestroyed = true;
 }

@@ -26,7 +26,7 @@ public:
     [[nodiscard]] const std::string& GetName() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
     [[nodiscard]] const std::string& GetTag() const { return m_Tag; }
-    void SetTag(std::string tag) { m_Tag = std::move(tag); }
+    void SetTag(std::string tag);
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
     [[nodiscard]] int GetLayer() const { return m_Layer; }
     void SetLayer(int layer) { m_Layer = layer; }
@@ -58,6 +58,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        ref.m_TypeKey = &detail::kTypeKey<T>;
+        if constexpr (requires { typename T::ListedAs; }) {
+            ref.m_ListId = detail::ListIdOf<typename T::ListedAs>();
+        }
         Attach(std::move(component));
         return ref;
     }
@@ -67,7 +71,7 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : m_Components) {
             if (!c->IsDestroyed()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (T* t = As<T>(*c)) {
                     return t;
                 }
             }
@@ -80,13 +84,36 @@ public:
         std::vector<T*> result;
         for (const auto& c : m_Components) {
             if (!c->IsDestroyed()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (T* t = As<T>(*c)) {
                     result.push_back(t);
                 }
             }
         }
         return result;
     }
+
+    // The component as a T, or null. A final type or a listed family's root is recognised by
+    // the keys AddComponent set, with no cast; other types fall back to dynamic_cast.
+    template <class T>
+    [[nodiscard]] static T* As(Component& component) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            return component.m_TypeKey == &detail::kTypeKey<T> ? static_cast<T*>(&component)
+                                                               : nullptr;
+        } else if constexpr (requires { typename T::ListedAs; }) {
+            if constexpr (std::is_same_v<typename T::ListedAs, T>) {
+                return component.m_ListId == detail::ListIdOf<T>() ? static_cast<T*>(&component)
+                                                                   : nullptr;
+            } else {
+                return dynamic_cast<T*>(&component);
+            }
+        } else {
+            return dynamic_cast<T*>(&component);
+        }
+    }
+
+    // Whether `a` comes before `b` in hierarchy order: roots in creation order, each object
+    // before its children, siblings in child order, components of one object in the order added.
+    [[nodiscard]] static bool HierarchyBefore(const Component& a, const Component& b);
 
     // Searches this object, then its descendants depth first.
     template <class T>
@@ -106,6 +133,13 @@ public:
     }
 
     [[nodiscard]] std::vector<Component*> GetAllComponents() const;
+    // The components in the order added, without building a list: ComponentAt is null for one
+    // that is destroyed (its slot stays until the frame ends).
+    [[nodiscard]] std::size_t ComponentCount() const { return m_Components.size(); }
+    [[nodiscard]] Component* ComponentAt(std::size_t index) const {
+        Component* c = index < m_Components.size() ? m_Components[index].get() : nullptr;
+        return c != nullptr && !c->IsDestroyed() ? c : nullptr;
+    }
 
     // OnDisable (if it was taking part) and OnDestroy (if it had woken) run at once.
     void DestroyComponent(Component& component);
@@ -119,6 +153,8 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
     void DestroyNow();
+    // Whether this object or one above it is being built from a template.
+    [[nodiscard]] bool InBuilding() const;
 
     World* m_World;
     std::string m_Name;

@@ -1,5 +1,7 @@
 #include "engine/Physics.h"
 
+#include <algorithm>
+
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/TriggerSystem.h"
@@ -36,12 +38,18 @@ private:
 std::optional<RaycastHit> Physics::RaycastNearest(World& world, const Ray& ray,
                                                   bool includeTriggers) {
     std::optional<RaycastHit> nearest;
-    for (Collider* collider : world.FindObjectsOfType<Collider>()) {
+    for (Collider* collider : world.Listed<Collider>()) {
         if (!Counts(*collider, includeTriggers)) {
             continue;
         }
         const std::optional<float> distance = collider->Raycast(ray);
-        if (distance && (!nearest || *distance < nearest->Distance)) {
+        if (!distance) {
+            continue;
+        }
+        // The list is in the order colliders began taking part: ties go by hierarchy order.
+        if (!nearest || *distance < nearest->Distance ||
+            (*distance == nearest->Distance &&
+             GameObject::HierarchyBefore(*collider, *nearest->Target))) {
             nearest = RaycastHit{collider, *distance, ray.At(*distance)};
         }
     }
@@ -57,11 +65,14 @@ std::vector<Collider*> Physics::OverlapGround(World& world, const glm::vec3& poi
                                               bool includeTriggers) {
     std::vector<Collider*> result;
     const glm::vec2 ground{point.x, point.z};
-    for (Collider* collider : world.FindObjectsOfType<Collider>()) {
-        if (Counts(*collider, includeTriggers) && collider->Footprint().Contains(ground)) {
+    for (Collider* collider : world.Listed<Collider>()) {
+        if (Counts(*collider, includeTriggers) && collider->CachedFootprint().Contains(ground)) {
             result.push_back(collider);
         }
     }
+    std::sort(result.begin(), result.end(), [](const Collider* a, const Collider* b) {
+        return GameObject::HierarchyBefore(*a, *b);
+    });
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/TriggerSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 
 #include "engine/Collider.h"
@@ -20,10 +22,6 @@ std::vector<TriggerSystem*>& Registry() {
 bool IsRegistered(const TriggerSystem* system) {
     const auto& systems = Registry();
     return std::find(systems.begin(), systems.end(), system) != systems.end();
-}
-
-bool SamePair(const Collider* a, const Collider* b, const Collider* x, const Collider* y) {
-    return (a == x && b == y) || (a == y && b == x);
 }
 
 }  // namespace
@@ -68,55 +66,184 @@ void TriggerSystem::VolumeLeaving(const Collider& volume) {
     }
 }
 
+namespace {
+
+// A volume spanning more grid cells than this is tested against every other volume instead.
+constexpr int kMaxCellsPerVolume = 64;
+// Beyond this many cells from the origin a volume is treated as spanning too many.
+constexpr float kGridReach = 1.0e6f;
+
+detail::TriggerTouch MakeTouch(const Collider* a, const Collider* b) {
+    return std::less<const Collider*>()(a, b) ? detail::TriggerTouch{a, b}
+                                              : detail::TriggerTouch{b, a};
+}
+
+bool TouchLess(const detail::TriggerTouch& x, const detail::TriggerTouch& y) {
+    const std::less<const Collider*> less;
+    if (x.Low != y.Low) {
+        return less(x.Low, y.Low);
+    }
+    return less(x.High, y.High);
+}
+
+bool SameTouch(const detail::TriggerTouch& x, const detail::TriggerTouch& y) {
+    return x.Low == y.Low && x.High == y.High;
+}
+
+// The smallest axis-aligned box holding the outline, a little grown against rounding.
+void Bounds(const GroundShape& shape, glm::vec2& low, glm::vec2& high) {
+    glm::vec2 half{shape.Radius};
+    if (shape.Kind == GroundShapeKind::BOX) {
+        half = glm::abs(shape.AxisX) * shape.HalfExtents.x +
+               glm::abs(shape.AxisZ) * shape.HalfExtents.y;
+    }
+    half += glm::vec2(1e-4f) + glm::abs(half) * 1e-5f;
+    low = shape.Center - half;
+    high = shape.Center + half;
+}
+
+uint64_t CellKey(int x, int z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) |
+           static_cast<uint64_t>(static_cast<uint32_t>(z));
+}
+
+}  // namespace
+
+void TriggerSystem::FindTouching() {
+    m_Cells.clear();
+    m_Oversized.clear();
+    m_Candidates.clear();
+    m_Touching.clear();
+    const float cell = CellSize > 0.0f ? CellSize : 1.0f;
+    for (std::size_t i = 0; i < m_Volumes.size(); ++i) {
+        const auto index = static_cast<uint32_t>(i);
+        glm::vec2 low;
+        glm::vec2 high;
+        Bounds(m_Volumes[i].Shape, low, high);
+        low /= cell;
+        high /= cell;
+        const bool inReach = std::abs(low.x) < kGridReach && std::abs(low.y) < kGridReach &&
+                             std::abs(high.x) < kGridReach && std::abs(high.y) < kGridReach;
+        if (!inReach) {
+            m_Oversized.push_back(index);  // far out, or not a number: no cells to put it in
+            continue;
+        }
+        const int x0 = static_cast<int>(std::floor(low.x));
+        const int z0 = static_cast<int>(std::floor(low.y));
+        const int x1 = static_cast<int>(std::floor(high.x));
+        const int z1 = static_cast<int>(std::floor(high.y));
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerVolume) {
+            m_Oversized.push_back(index);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x) {
+            for (int z = z0; z <= z1; ++z) {
+                m_Cells.push_back({CellKey(x, z), index});
+            }
+        }
+    }
+    std::sort(m_Cells.begin(), m_Cells.end(), [](const CellEntry& a, const CellEntry& b) {
+        return a.Cell != b.Cell ? a.Cell < b.Cell : a.Volume < b.Volume;
+    });
+    for (std::size_t runStart = 0; runStart < m_Cells.size();) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < m_Cells.size() && m_Cells[runEnd].Cell == m_Cells[runStart].Cell) {
+            ++runEnd;
+        }
+        for (std::size_t a = runStart; a < runEnd; ++a) {
+            for (std::size_t b = a + 1; b < runEnd; ++b) {
+                m_Candidates.emplace_back(m_Cells[a].Volume, m_Cells[b].Volume);
+            }
+        }
+        runStart = runEnd;
+    }
+    for (const uint32_t big : m_Oversized) {
+        for (std::size_t i = 0; i < m_Volumes.size(); ++i) {
+            const auto other = static_cast<uint32_t>(i);
+            if (other != big) {
+                m_Candidates.emplace_back(std::min(big, other), std::max(big, other));
+            }
+        }
+    }
+    std::sort(m_Candidates.begin(), m_Candidates.end());
+    m_Candidates.erase(std::unique(m_Candidates.begin(), m_Candidates.end()), m_Candidates.end());
+    for (const auto& [i, j] : m_Candidates) {
+        const Volume& a = m_Volumes[i];
+        const Volume& b = m_Volumes[j];
+        if (a.Object != b.Object && a.Shape.Overlaps(b.Shape)) {
+            m_Touching.push_back(MakeTouch(a.Owner, b.Owner));
+        }
+    }
+    std::sort(m_Touching.begin(), m_Touching.end(), TouchLess);
+}
+
+bool TriggerSystem::IsTouching(const Collider* a, const Collider* b) const {
+    const Touch key = MakeTouch(a, b);
+    const auto it = std::lower_bound(m_Touching.begin(), m_Touching.end(), key, TouchLess);
+    return it != m_Touching.end() && SameTouch(*it, key);
+}
+
 void TriggerSystem::OnTriggers(World& world) {
     if (m_World != &world) {
         return;  // shut down, or another world's
     }
-    struct Volume {
-        Collider* Owner;
-        GroundShape Shape;
-    };
-    std::vector<Volume> volumes;
-    for (Collider* collider : world.FindObjectsOfType<Collider>()) {
-        if (collider->IsEnabled() && collider->IsTrigger) {
-            volumes.push_back({collider, collider->Footprint()});
+    m_Volumes.clear();
+    for (Collider* collider : world.Listed<Collider>()) {
+        if (collider->IsTrigger) {
+            m_Volumes.push_back(
+                {collider, &collider->GetGameObject(), collider->CachedFootprint()});
         }
     }
-    std::vector<std::pair<Collider*, Collider*>> touching;
-    for (std::size_t i = 0; i < volumes.size(); ++i) {
-        for (std::size_t j = i + 1; j < volumes.size(); ++j) {
-            const Volume& a = volumes[i];
-            const Volume& b = volumes[j];
-            if (&a.Owner->GetGameObject() != &b.Owner->GetGameObject() &&
-                a.Shape.Overlaps(b.Shape)) {
-                touching.emplace_back(a.Owner, b.Owner);
-            }
-        }
-    }
+    FindTouching();
 
-    std::vector<Pair> ended;
-    std::vector<Pair> kept;
-    for (Pair& pair : m_Pairs) {
+    // Pairs that ended, in the order they began; the rest stay in that order.
+    m_Ended.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Pairs.size(); ++i) {
+        Pair& pair = m_Pairs[i];
         const Collider* first = pair.First.Volume.Get();
         const Collider* second = pair.Second.Volume.Get();
-        const bool still = first != nullptr && second != nullptr &&
-                           std::any_of(touching.begin(), touching.end(), [&](const auto& t) {
-                               return SamePair(first, second, t.first, t.second);
-                           });
-        (still ? kept : ended).push_back(std::move(pair));
+        if (first != nullptr && second != nullptr && IsTouching(first, second)) {
+            if (kept != i) {
+                m_Pairs[kept] = std::move(pair);
+            }
+            ++kept;
+        } else {
+            m_Ended.push_back(std::move(pair));
+        }
     }
-    m_Pairs = std::move(kept);
-    for (const Pair& pair : ended) {
+    m_Pairs.resize(kept);
+    for (const Pair& pair : m_Ended) {
         QueueExits(pair);
     }
 
-    for (const auto& [first, second] : touching) {
-        const bool known = std::any_of(m_Pairs.begin(), m_Pairs.end(), [&](const Pair& p) {
-            return SamePair(p.First.Volume.Get(), p.Second.Volume.Get(), first, second);
-        });
-        if (known) {
+    // Pairs that began, each side in hierarchy order and the pairs in the order an all-pairs
+    // test over the volumes in hierarchy order finds them.
+    m_Known.clear();
+    for (const Pair& pair : m_Pairs) {
+        m_Known.push_back(MakeTouch(pair.First.Volume.Get(), pair.Second.Volume.Get()));
+    }
+    std::sort(m_Known.begin(), m_Known.end(), TouchLess);
+    m_Begun.clear();
+    for (const Touch& touch : m_Touching) {
+        if (std::binary_search(m_Known.begin(), m_Known.end(), touch, TouchLess)) {
             continue;
         }
+        auto* low = const_cast<Collider*>(touch.Low);
+        auto* high = const_cast<Collider*>(touch.High);
+        if (GameObject::HierarchyBefore(*low, *high)) {
+            m_Begun.emplace_back(low, high);
+        } else {
+            m_Begun.emplace_back(high, low);
+        }
+    }
+    std::sort(m_Begun.begin(), m_Begun.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first) {
+            return GameObject::HierarchyBefore(*x.first, *y.first);
+        }
+        return GameObject::HierarchyBefore(*x.second, *y.second);
+    });
+    for (const auto& [first, second] : m_Begun) {
         Pair pair;
         pair.Id = m_NextPairId++;
         GameObject& firstObject = first->GetGameObject();
@@ -194,11 +321,14 @@ void TriggerSystem::Deliver(const Report& report) {
     if (target == nullptr) {
         return;
     }
-    std::vector<Weak<Component>> components;
-    for (Component* component : target->GetAllComponents()) {
-        components.emplace_back(component);
+    // Deliveries never nest (see Flush), so one buffer serves them all.
+    m_Listeners.clear();
+    for (std::size_t i = 0; i < target->ComponentCount(); ++i) {
+        if (Component* component = target->ComponentAt(i)) {
+            m_Listeners.emplace_back(component);
+        }
     }
-    for (const Weak<Component>& weak : components) {
+    for (const Weak<Component>& weak : m_Listeners) {
         if (Component* component = weak.Get()) {
             if (report.Enter) {
                 component->OnTriggerEnter(*report.Other);

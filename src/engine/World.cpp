@@ -150,6 +150,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     } else {
         m_Roots.push_back(&object);
     }
+    m_HierarchyVersion++;
     return object;
 }
 
@@ -207,6 +208,32 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 void World::RegisterHooks(Component& component) {
     m_UpdateList.emplace_back(&component);
     m_FixedList.emplace_back(&component);
+}
+
+void World::SyncListed(Component& component) {
+    if (component.m_ListId < 0) {
+        return;
+    }
+    const GameObject* object = component.m_GameObject;
+    const bool takesPart = component.m_Enabled && !component.IsDestroyed() &&
+                           !component.m_BeingDestroyed && !m_TearingDown && object != nullptr &&
+                           object->ActiveInHierarchy() && !object->InBuilding();
+    if (takesPart == component.m_Listed) {
+        return;
+    }
+    const auto id = static_cast<std::size_t>(component.m_ListId);
+    if (id >= m_Listed.size()) {
+        m_Listed.resize(id + 1);
+    }
+    ComponentList& list = m_Listed[id];
+    if (takesPart) {
+        list.Items.push_back(&component);
+    } else {
+        // Order kept: callers that need hierarchy order sort what they find.
+        list.Items.erase(std::find(list.Items.begin(), list.Items.end(), &component));
+    }
+    component.m_Listed = takesPart;
+    list.Version++;
 }
 
 void World::QueueStart(Component& component) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -93,6 +94,23 @@ public:
         }
         return result;
     }
+    // The members of the family T (a class declaring `using ListedAs = T;`) that take part, in
+    // the order they began taking part; found without walking the hierarchy.
+    template <class T>
+    [[nodiscard]] ListedComponents<T> Listed() const {
+        const auto id = static_cast<std::size_t>(detail::ListIdOf<T>());
+        return ListedComponents<T>(id < m_Listed.size() ? &m_Listed[id].Items : nullptr);
+    }
+    // Rises whenever the family's list changes: for caches of what was found on it.
+    template <class T>
+    [[nodiscard]] uint64_t ListedVersion() const {
+        const auto id = static_cast<std::size_t>(detail::ListIdOf<T>());
+        return id < m_Listed.size() ? m_Listed[id].Version : 0;
+    }
+    // Rise whenever an object is created, reparented or destroyed / a tag changes.
+    [[nodiscard]] uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
+    [[nodiscard]] uint64_t TagVersion() const { return m_TagVersion; }
+
     // First active object with this name / tag, depth first from the roots.
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
@@ -169,6 +187,8 @@ private:
     [[nodiscard]] GameObject* FindFirstActive(
         const std::function<bool(const GameObject&)>& match) const;
     void RegisterHooks(Component& component);
+    // Puts the component on its family's list or takes it off, as it now takes part or not.
+    void SyncListed(Component& component);
     void QueueStart(Component& component);
     void RemoveRoot(GameObject& object);
     // Calls `hook` on every component of an active object, roots in order, depth first.
@@ -202,6 +222,14 @@ private:
     std::vector<Weak<Component>> m_FixedList;
     std::vector<Weak<Component>> m_StartQueue;
     std::vector<IWorldSystem*> m_Systems;
+    struct ComponentList {
+        std::vector<Component*> Items;
+        uint64_t Version = 0;
+    };
+    // Indexed by detail::ListIdOf of the family.
+    std::vector<ComponentList> m_Listed;
+    uint64_t m_HierarchyVersion = 0;
+    uint64_t m_TagVersion = 0;
     bool m_HasDestroyed = false;
     // Set when a component turned out not to override a per-frame hook.
     bool m_PruneHooks = false;

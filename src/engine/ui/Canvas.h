@@ -20,6 +20,8 @@ namespace engine::ui {
 // factor of every canvas below it.
 class Canvas final : public Component {
 public:
+    using ListedAs = Canvas;
+
     Canvas();
 
     int SortOrder = 0;

@@ -28,10 +28,8 @@ void CollectElements(const GameObject& object, const GroupState& group,
 
 std::vector<CanvasLayer> CollectCanvases(World& world) {
     std::vector<CanvasLayer> layers;
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
-        if (!canvas->IsEnabled()) {
-            continue;
-        }
+    // Any order will do: the sort below orders the layers fully.
+    for (Canvas* canvas : world.Listed<Canvas>()) {
         // A canvas below a disabled one is hidden with it.
         bool hidden = false;
         for (const GameObject* o = canvas->GetGameObject().GetParent(); o != nullptr && !hidden;

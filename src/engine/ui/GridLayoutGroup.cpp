@@ -66,4 +66,15 @@ void GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, const
     }
 }
 
+LayoutGroup::SettingsKey GridLayoutGroup::Settings() const {
+    return {CellSize.x,
+            CellSize.y,
+            Spacing.x,
+            Spacing.y,
+            static_cast<float>(StartAxis),
+            static_cast<float>(Constraint),
+            static_cast<float>(ConstraintCount),
+            0.0f};
+}
+
 }  // namespace engine::ui

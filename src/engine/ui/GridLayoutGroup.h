@@ -24,6 +24,7 @@ public:
 
 protected:
     void Arrange(const std::vector<RectTransform*>& children, const Rect& area) override;
+    [[nodiscard]] SettingsKey Settings() const override;
 };
 
 }  // namespace engine::ui

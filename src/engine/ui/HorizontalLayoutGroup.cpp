@@ -25,4 +25,8 @@ void HorizontalLayoutGroup::Arrange(const std::vector<RectTransform*>& children,
     }
 }
 
+LayoutGroup::SettingsKey HorizontalLayoutGroup::Settings() const {
+    return {Spacing, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+}
+
 }  // namespace engine::ui
