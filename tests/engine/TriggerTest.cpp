@@ -439,4 +439,86 @@ TEST(TriggerTeardownTest, WorldTeardownWithOverlapsIsSafe) {
     EXPECT_EQ(seen, Journal{"a exit b"});
 }
 
+TEST_F(TriggerTest, PairsBeginInHierarchyOrderWhateverOrderVolumesBeganTakingPart) {
+    // a is first in the hierarchy but takes part last.
+    GameObject& holder = world.CreateObject("holder");
+    holder.SetActive(false);
+    Volume("a", {0.0f, 0.0f, 0.0f}, &holder);
+    Volume("b", {0.1f, 0.0f, 0.0f});
+    Volume("c", {0.2f, 0.0f, 0.0f});
+    holder.SetActive(true);
+    EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a", "a enter c", "c enter a",
+                                       "b enter c", "c enter b"}));
+}
+
+TEST_F(TriggerTest, VolumesPairWhereverTheyLieOnTheGround) {
+    struct Case {
+        const char* Name;
+        glm::vec3 First;
+        float FirstRadius;
+        glm::vec3 Second;
+        bool Reported;
+    };
+    const Case cases[] = {
+        {"across a cell edge", {0.7f, 0.0f, 0.0f}, 0.5f, {1.4f, 0.0f, 0.0f}, true},
+        {"across the origin", {-0.3f, 0.0f, -0.3f}, 0.5f, {0.3f, 0.0f, 0.3f}, true},
+        {"far apart", {0.0f, 0.0f, 0.0f}, 0.5f, {1000.0f, 0.0f, 0.0f}, false},
+        {"a wide volume over a small one far from its centre",
+         {0.0f, 0.0f, 0.0f},
+         50.0f,
+         {40.0f, 0.0f, -20.0f},
+         true},
+        {"a wide volume missing a small one",
+         {0.0f, 0.0f, 0.0f},
+         50.0f,
+         {60.0f, 0.0f, 0.0f},
+         false},
+        {"far from the origin", {3.0e7f, 0.0f, 0.0f}, 4.0f, {3.0e7f, 0.0f, 2.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Journal seen;
+        {
+            engine::World local;
+            engine::InstallPhysics(local);
+            GameObject& a = local.CreateObject("a");
+            a.transform.LocalPosition = c.First;
+            auto& wide = a.AddComponent<engine::CircleCollider>();
+            wide.IsTrigger = true;
+            wide.Radius = c.FirstRadius;
+            a.AddComponent<Listener>(seen, "a");
+            GameObject& b = local.CreateObject("b");
+            b.transform.LocalPosition = c.Second;
+            b.AddComponent<engine::CircleCollider>().IsTrigger = true;
+            local.Step(1.0f / 60.0f);
+            EXPECT_EQ(seen, c.Reported ? (Journal{"a enter b"}) : Journal{});
+        }
+    }
+}
+
+TEST_F(TriggerTest, AVolumeThatGrowsWithoutMovingIsSeenAtOnce) {
+    struct Case {
+        const char* Name;
+        void (*Grow)(GameObject& a);
+    };
+    const Case cases[] = {
+        {"radius", [](GameObject& a) { a.GetComponent<engine::CircleCollider>()->Radius = 1.0f; }},
+        {"scale", [](GameObject& a) { a.transform.LocalScale = glm::vec3(2.0f); }},
+        {"centre",
+         [](GameObject& a) { a.GetComponent<engine::CircleCollider>()->Center.x = 0.6f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameObject& a = Volume("a", {0.0f, 0.0f, 0.0f});
+        GameObject& b = Volume("b", {1.2f, 0.0f, 0.0f});
+        EXPECT_EQ(FrameReports(), Journal{});
+        EXPECT_EQ(FrameReports(), Journal{});
+        c.Grow(a);
+        EXPECT_EQ(FrameReports(), (Journal{"a enter b", "b enter a"}));
+        world.Destroy(a);
+        world.Destroy(b);
+        TakeReports();
+    }
+}
+
 }  // namespace

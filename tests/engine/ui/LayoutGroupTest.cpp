@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace {
 
@@ -150,6 +152,108 @@ TEST_F(LayoutGroupTest, ChildAddedLaterIsPlacedInTheNextDrawnFrame) {
     children.push_back(AddChildren({{50, 50}}).front());
     Frame();
     EXPECT_EQ(Corners(children), (std::vector<glm::vec2>{{0, 0}, {55, 0}}));
+}
+
+// A row that counts how often it places its children.
+class CountingRow final : public engine::ui::LayoutGroup {
+public:
+    int Placings = 0;
+
+protected:
+    void Arrange(const std::vector<RectTransform*>& children,
+                 const engine::ui::Rect& area) override {
+        ++Placings;
+        glm::vec2 corner = area.Min;
+        for (RectTransform* child : children) {
+            const glm::vec2 size = child->GetRect().Size();
+            child->PlaceInParent(corner, size);
+            corner.x += size.x;
+        }
+    }
+    [[nodiscard]] SettingsKey Settings() const override { return {}; }
+};
+
+TEST_F(LayoutGroupTest, GroupIsPlacedAgainOnlyWhenSomethingChanged) {
+    struct Case {
+        const char* Name;
+        std::function<void(engine::GameObject& container, std::vector<RectTransform*>& children)>
+            Change;
+        bool PlacedAgain;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::GameObject&, std::vector<RectTransform*>&) {}, false},
+        {"container resized",
+         [](engine::GameObject& box, std::vector<RectTransform*>&) {
+             box.GetComponent<RectTransform>()->SizeDelta = {400, 300};
+         },
+         true},
+        {"child resized",
+         [](engine::GameObject&, std::vector<RectTransform*>& children) {
+             children[0]->SizeDelta = {70, 50};
+         },
+         true},
+        {"child moved by hand",
+         [](engine::GameObject&, std::vector<RectTransform*>& children) {
+             children[1]->SetAnchoredPosition({5, 5});
+         },
+         true},
+        {"child hidden",
+         [](engine::GameObject&, std::vector<RectTransform*>& children) {
+             children[1]->GetGameObject().SetActive(false);
+         },
+         true},
+        {"child added",
+         [this](engine::GameObject& parent, std::vector<RectTransform*>&) {
+             MakeRect(parent, "late", {0, 0}, {10, 10});
+         },
+         true},
+        {"child destroyed",
+         [this](engine::GameObject&, std::vector<RectTransform*>& children) {
+             world.Destroy(children[1]->GetGameObject());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        engine::GameObject& box = MakeRect(container, "box", {0, 0}, {300, 100});
+        auto& row = box.AddComponent<CountingRow>();
+        std::vector<RectTransform*> children;
+        for (int i = 0; i < 3; ++i) {
+            children.push_back(
+                MakeRect(box, "child", {0, 0}, {50, 50}).GetComponent<RectTransform>());
+        }
+        Frame();
+        Frame();
+        ASSERT_EQ(row.Placings, 1) << "an unchanged group is placed once";
+        c.Change(box, children);
+        Frame();
+        EXPECT_EQ(row.Placings, c.PlacedAgain ? 2 : 1);
+        const glm::vec2 origin = box.GetComponent<RectTransform>()->GetRect().Min;
+        if (children[0]->GetGameObject().ActiveInHierarchy()) {
+            EXPECT_EQ(children[0]->GetRect().Min - origin, glm::vec2(0, 0));
+        }
+        world.Destroy(box);
+        Frame();
+    }
+}
+
+TEST_F(LayoutGroupTest, NestedGroupFollowsItsParentGroupInTheSameFrame) {
+    // An outer grid sizes the inner one; the inner grid's cell sits at its right edge.
+    auto& outer = container.AddComponent<GridLayoutGroup>();
+    outer.CellSize = {200, 100};
+    engine::GameObject& inner = MakeRect(container, "inner", {0, 0}, {10, 10});
+    auto& grid = inner.AddComponent<GridLayoutGroup>();
+    grid.CellSize = {50, 50};
+    grid.ChildAlignment = LayoutAlignment::UPPER_RIGHT;
+    RectTransform* cell = MakeRect(inner, "cell", {0, 0}, {50, 50}).GetComponent<RectTransform>();
+    const auto offset = [&] {
+        return cell->GetRect().Min - inner.GetComponent<RectTransform>()->GetRect().Min;
+    };
+    Frame();
+    EXPECT_EQ(offset(), glm::vec2(150, 0));
+    outer.CellSize = {300, 100};
+    Frame();
+    EXPECT_EQ(offset(), glm::vec2(250, 0));
 }
 
 }  // namespace
