@@ -73,7 +73,7 @@ constexpr int kMaxCellsPerVolume = 64;
 // Beyond this many cells from the origin a volume is treated as spanning too many.
 constexpr float kGridReach = 1.0e6f;
 
-detail::TriggerTouch MakeTouch(const Collider* a, const Collider* b) {
+detail::TriggerTouch MakeTouch(Collider* a, Collider* b) {
     return std::less<const Collider*>()(a, b) ? detail::TriggerTouch{a, b}
                                               : detail::TriggerTouch{b, a};
 }
@@ -177,7 +177,7 @@ void TriggerSystem::FindTouching() {
     std::sort(m_Touching.begin(), m_Touching.end(), TouchLess);
 }
 
-bool TriggerSystem::IsTouching(const Collider* a, const Collider* b) const {
+bool TriggerSystem::IsTouching(Collider* a, Collider* b) const {
     const Touch key = MakeTouch(a, b);
     const auto it = std::lower_bound(m_Touching.begin(), m_Touching.end(), key, TouchLess);
     return it != m_Touching.end() && SameTouch(*it, key);
@@ -201,8 +201,8 @@ void TriggerSystem::OnTriggers(World& world) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_Pairs.size(); ++i) {
         Pair& pair = m_Pairs[i];
-        const Collider* first = pair.First.Volume.Get();
-        const Collider* second = pair.Second.Volume.Get();
+        Collider* first = pair.First.Volume.Get();
+        Collider* second = pair.Second.Volume.Get();
         if (first != nullptr && second != nullptr && IsTouching(first, second)) {
             if (kept != i) {
                 m_Pairs[kept] = std::move(pair);
@@ -229,8 +229,8 @@ void TriggerSystem::OnTriggers(World& world) {
         if (std::binary_search(m_Known.begin(), m_Known.end(), touch, TouchLess)) {
             continue;
         }
-        auto* low = const_cast<Collider*>(touch.Low);
-        auto* high = const_cast<Collider*>(touch.High);
+        Collider* low = touch.Low;
+        Collider* high = touch.High;
         if (GameObject::HierarchyBefore(*low, *high)) {
             m_Begun.emplace_back(low, high);
         } else {

@@ -15,8 +15,8 @@ class GameObject;
 namespace detail {
 // Two trigger volumes, the one at the lower address first: the key a pair is looked up by.
 struct TriggerTouch {
-    const Collider* Low = nullptr;
-    const Collider* High = nullptr;
+    Collider* Low = nullptr;
+    Collider* High = nullptr;
 };
 }  // namespace detail
 
@@ -97,7 +97,7 @@ private:
     using Touch = detail::TriggerTouch;
     // Fills m_Touching with every pair of volumes of different objects that overlap, sorted.
     void FindTouching();
-    [[nodiscard]] bool IsTouching(const Collider* a, const Collider* b) const;
+    [[nodiscard]] bool IsTouching(Collider* a, Collider* b) const;
 
     // Called by every collider that stops taking part.
     static void VolumeLeaving(const Collider& volume);
