@@ -51,7 +51,10 @@ sounds: deps
 screens: build-release
 	@bash scripts/screens.sh
 
+# The performance report (every figure beside its target, see README), then the Google Benchmark
+# targets.
 bench: build-release
+	./build/release/bench/slimewell_perf
 	./build/release/bench/slimewell_bench
 
 format:
