@@ -26,6 +26,7 @@ PACKAGES=(
   fontconfig
   libfontconfig-dev
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()
