@@ -112,6 +112,10 @@ bool ParseValue(std::string_view arg, std::string_view value, RunOptions& option
         options.Board = board;
         return true;
     }
+    if (arg == "--renderer") {
+        options.Renderer = engine::sdl::ParseRendererChoice(value);
+        return options.Renderer.has_value();
+    }
     if (arg == "--font") {
         options.FontFile = std::filesystem::path(value);
         return true;
@@ -155,9 +159,10 @@ bool ParseValue(std::string_view arg, std::string_view value, RunOptions& option
 
 bool TakesValue(std::string_view arg) {
     static constexpr std::string_view kWithValue[] = {
-        "--data-dir", "--profile-dir", "--frames", "--seed",          "--screenshot", "--after",
-        "--size",     "--level",       "--edit",   "--summons",       "--board",      "--font",
-        "--script",   "--trace",       "--until",  "--screenshot-at", "--clock",      "--ads"};
+        "--data-dir",      "--profile-dir", "--frames", "--seed",    "--screenshot",
+        "--after",         "--size",        "--level",  "--edit",    "--summons",
+        "--board",         "--font",        "--script", "--trace",   "--until",
+        "--screenshot-at", "--clock",       "--ads",    "--renderer"};
     for (const std::string_view known : kWithValue) {
         if (arg == known) {
             return true;
@@ -206,6 +211,11 @@ std::string CommandLine::Usage() {
            "  --after SECONDS        game seconds before --screenshot's picture (default 0)\n"
            "  --size WxH             drawing size in pixels (default 540x960)\n"
            "  --font FILE            font file for text (default: DejaVu Sans through fontconfig)\n"
+           "  --renderer R           the window's renderer: auto (the default: accelerated, "
+           "unless\n"
+           "                         its OpenGL driver draws on the processor, as llvmpipe,\n"
+           "                         softpipe and swrast do; then software), accelerated or\n"
+           "                         software\n"
            "  --edit N               open the map maker on Levels/N.json of the data folder (a\n"
            "                         missing file starts a new level); SAVE writes the file, PLAY\n"
            "                         plays it, Escape comes back\n"
@@ -250,6 +260,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     }
     if (options.Mode == RunMode::SCREENSHOT && (options.Script || options.Until)) {
         return Bad("--screenshot takes one picture; script a run with --screenshot-at S:FILE");
+    }
+    if (options.Renderer && (headless || options.Mode == RunMode::SCREENSHOT)) {
+        return Bad("--renderer goes with the window, not --headless or --screenshot");
     }
     if (headless && options.Mode != RunMode::SCREENSHOT) {
         options.Mode = RunMode::HEADLESS;  // a screenshot run is headless anyway

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/RendererChoice.h"
+
 // The game binary's command line.
 enum class RunMode { WINDOW, HEADLESS, SCREENSHOT };
 
@@ -25,6 +27,8 @@ struct RunOptions {
     std::optional<double> AfterSeconds;
     glm::ivec2 Size{540, 960};
     std::optional<std::filesystem::path> FontFile;
+    // The window's renderer; AUTO when not given.
+    std::optional<engine::sdl::RendererChoice> Renderer;
     std::optional<int> Level;
     // The level editor: the level to open, and the board and summons of a new level.
     std::optional<int> Edit;

@@ -130,6 +130,8 @@ int RunHeadless(engine::World& world, const RunOptions& options, RunExtras& extr
     return extras.PictureFailed ? EXIT_FAILED : EXIT_OK;
 }
 
+// Frames at the root's rate while anything moves; a screen that nothing changes is not drawn
+// again: the loop sleeps until an event or the world's next timer (the lives countdown's second).
 void RunWindow(engine::World& world, engine::sdl::WindowDevice& window,
                std::optional<long> frameLimit, RunExtras& extras) {
     engine::sdl::FramePacer pacer;
@@ -140,7 +142,14 @@ void RunWindow(engine::World& world, engine::sdl::WindowDevice& window,
             (extras.Script != nullptr && extras.Script->Failed())) {
             break;
         }
-        pacer.WaitForFrameEnd(world.GetTime().TargetFrameRate);
+        // A script's next action is due at a game time the world does not know of.
+        const bool busy = window.HadEvents() || window.PointerHeld() || extras.Script != nullptr;
+        const uint32_t idle = pacer.IdleMilliseconds(busy, world.RealSecondsUntilDue());
+        if (idle > 0) {
+            (void)window.WaitForEvents(idle);
+        } else {
+            pacer.WaitForFrameEnd(world.GetTime().TargetFrameRate);
+        }
     }
 }
 
@@ -187,7 +196,9 @@ bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter
     std::unique_ptr<engine::IAudio> audio;
     switch (options.Mode) {
         case RunMode::WINDOW: {
-            auto device = engine::sdl::WindowDevice::Open({"Slimewell", options.Size});
+            auto device = engine::sdl::WindowDevice::Open(
+                {"Slimewell", options.Size,
+                 options.Renderer.value_or(engine::sdl::RendererChoice::AUTO)});
             if (!device) {
                 std::fputs(
                     "slimewell: could not open the window; --headless or --screenshot FILE run "

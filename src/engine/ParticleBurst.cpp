@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void ParticleBurst::Play() {
     if (Count <= 0 || Lifetime <= 0.0f) {
         return;
     }
+    GetWorld().KeepAwake();  // a burst played after this frame's Update must not wait a frame
     const glm::vec3 origin = GetGameObject().transform.GetPosition();
     Random& random = Rng();
     m_Particles.reserve(static_cast<std::size_t>(Count));
@@ -51,6 +53,7 @@ void ParticleBurst::Update() {
     if (m_Particles.empty()) {
         return;
     }
+    GetWorld().KeepAwake();  // they move on their own: a sleeping window would freeze them
     const float dt = GetTime().DeltaTime;
     for (Particle& p : m_Particles) {
         p.Velocity += Gravity * dt;

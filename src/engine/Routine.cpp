@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -264,6 +265,33 @@ void RoutineScheduler::Compact() {
 std::size_t RoutineScheduler::RunningCount() const {
     return static_cast<std::size_t>(
         std::count_if(m_Entries.begin(), m_Entries.end(), [](const auto& e) { return !e->Done; }));
+}
+
+double RoutineScheduler::RealSecondsUntilDue(const Time& now) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_Entries) {
+        if (entry->Done) {
+            continue;
+        }
+        switch (entry->Wait) {
+            case detail::WaitKind::GAME_SECONDS:
+                if (now.TimeScale > 0.0f) {
+                    soonest = std::min(soonest, std::max(entry->ResumeAt - now.GameTime, 0.0) /
+                                                    static_cast<double>(now.TimeScale));
+                }
+                break;
+            case detail::WaitKind::REAL_SECONDS:
+                soonest = std::min(soonest, std::max(entry->ResumeAt - now.RealTime, 0.0));
+                break;
+            case detail::WaitKind::NEXT_FRAME:
+            case detail::WaitKind::END_OF_FRAME:
+            case detail::WaitKind::UNTIL:
+                return 0.0;
+            case detail::WaitKind::NONE:
+                break;
+        }
+    }
+    return soonest;
 }
 
 }  // namespace engine

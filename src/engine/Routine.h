@@ -11,6 +11,7 @@ namespace engine {
 
 class Component;
 class RoutineScheduler;
+struct Time;
 
 namespace detail {
 
@@ -160,6 +161,11 @@ public:
     void ResumeEndOfFrame();
 
     [[nodiscard]] std::size_t RunningCount() const;
+    // Real seconds until a routine pass would resume something, for a loop that sleeps between
+    // frames: 0 while a routine waits for a frame, the end of a frame or a condition; otherwise
+    // until the first timed wait is over (game-time waits stretched by the time scale, never over
+    // while it is 0); infinity when nothing waits. `now` is the world's clock.
+    [[nodiscard]] double RealSecondsUntilDue(const Time& now) const;
 
 private:
     void Resume(detail::RoutineEntry& entry);

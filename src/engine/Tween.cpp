@@ -77,6 +77,11 @@ std::size_t TweenManager::ActiveCount() const {
                       [](const auto& tween) { return tween->IsActive() && !tween->IsNested(); }));
 }
 
+bool TweenManager::AnyActive() const {
+    return std::any_of(m_Tweens.begin(), m_Tweens.end(),
+                       [](const auto& tween) { return tween->IsActive() && !tween->IsNested(); });
+}
+
 void TweenManager::Compact() {
     if (m_Busy > 0) {
         return;

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] bool IsTweening(const void* target) const;
     // Running tweens of the manager's own list (a sequence counts once).
     [[nodiscard]] std::size_t ActiveCount() const;
+    // Whether any tween still runs (one waiting in its delay included); stops at the first.
+    [[nodiscard]] bool AnyActive() const;
 
 private:
     void Compact();

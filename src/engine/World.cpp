@@ -392,4 +392,11 @@ void World::RemoveSystem(IWorldSystem* system) {
     m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), system), m_Systems.end());
 }
 
+double World::RealSecondsUntilDue() const {
+    if (m_KeepAwakeFrame >= m_Time.FrameCount || !m_StartQueue.empty() || m_Tweens->AnyActive()) {
+        return 0.0;
+    }
+    return m_Routines.RealSecondsUntilDue(m_Time);
+}
+
 }  // namespace engine

@@ -167,6 +167,17 @@ public:
     void AddSystem(IWorldSystem* system);
     void RemoveSystem(IWorldSystem* system);
 
+    // --- Sleeping between frames (a window that does not redraw an unchanged screen) ---
+    // Real seconds the world can go without a frame and miss nothing it knows is due: 0 while
+    // something moves or needs the next frame (a component waiting for its Start, a running
+    // tween, a routine waiting for a frame, the end of one or a condition, a KeepAwake of the
+    // last frame); otherwise until the first timed routine wait is over; infinity when nothing
+    // waits. Input is the caller's to watch. Asked between frames; walks no objects.
+    [[nodiscard]] double RealSecondsUntilDue() const;
+    // Asks for the next frame: a component that moves things on its own in Update (particles in
+    // flight) calls this in every frame it does.
+    void KeepAwake() { m_KeepAwakeFrame = m_Time.FrameCount; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -234,6 +245,8 @@ private:
     // Set when a component turned out not to override a per-frame hook.
     bool m_PruneHooks = false;
     bool m_TearingDown = false;
+    // The frame in which KeepAwake was last called.
+    int64_t m_KeepAwakeFrame = -1;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreRefusedWithTheReason) {
         {"an unknown option", {"--fly"}, "unknown option --fly"},
         {"an option without its value", {"--seed"}, "needs a value"},
         {"a value that is no number", {"--level", "two"}, "bad value for --level"},
+        {"a renderer that is none of the three",
+         {"--renderer", "opengl"},
+         "bad value for --renderer: opengl"},
+        {"--renderer headless", {"--headless", "--renderer", "software"}, "goes with the window"},
+        {"--renderer for a screenshot",
+         {"--screenshot", "a.png", "--renderer", "auto"},
+         "goes with the window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -76,6 +84,31 @@ TEST(CommandLineTest, TheModeFollowsFromTheOptionsTogether) {
     EXPECT_EQ(edit.Board->y, 7);
     EXPECT_EQ(*edit.Summons, 12);
     EXPECT_EQ(Read({"--level", "3", "--help"}).Result, CommandLine::Outcome::HELP);
+}
+
+TEST(CommandLineTest, TheWindowsRendererIsTheOneAskedForOrLeftToChoose) {
+    using engine::sdl::RendererChoice;
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        std::optional<RendererChoice> Renderer;
+    };
+    const Case cases[] = {
+        {"not given", {}, std::nullopt},
+        {"auto", {"--renderer", "auto"}, RendererChoice::AUTO},
+        {"accelerated", {"--renderer", "accelerated"}, RendererChoice::ACCELERATED},
+        {"software, with other window options",
+         {"--size", "360x640", "--renderer", "software", "--level", "2"},
+         RendererChoice::SOFTWARE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const CommandLine read = Read(c.Arguments);
+        ASSERT_EQ(read.Result, CommandLine::Outcome::RUN) << read.Error;
+        EXPECT_EQ(read.Options.Mode, RunMode::WINDOW);
+        EXPECT_EQ(read.Options.Renderer, c.Renderer);
+    }
+    EXPECT_NE(CommandLine::Usage().find("--renderer"), std::string::npos);
 }
 
 }  // namespace

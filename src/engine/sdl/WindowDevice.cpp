@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -37,6 +38,44 @@ bool ForwardApplicationEvent(const SDL_Event& event) {
     return false;
 }
 
+// The GL_RENDERER string of a renderer that draws through OpenGL, whose context is current once
+// the renderer is made; empty for any other renderer.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).substr(0, 6) != "opengl") {
+        return {};
+    }
+    constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER, without the GL headers
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// The accelerated renderer the choice keeps; null for the software renderer, because it was
+// asked for, there is none, or (AUTO) its OpenGL driver rasterises on the processor anyway.
+SDL_Renderer* OpenAccelerated(SDL_Window* window, RendererChoice choice) {
+    if (choice == RendererChoice::SOFTWARE) {
+        Log::Info("Drawing in software, as asked");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
+                     "), drawing in software");
+        return nullptr;
+    }
+    const std::string glRenderer = GlRendererName(renderer);
+    if (ResolveRendererChoice(choice, glRenderer) == RendererChoice::SOFTWARE) {
+        Log::Info("The OpenGL driver draws on the processor (" + glRenderer +
+                  "): drawing with SDL's software renderer instead");
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    return renderer;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings) {
@@ -62,11 +101,9 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_Renderer* renderer = OpenAccelerated(window, settings.Renderer);
     bool software = false;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
-        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
-                     "), drawing in software");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         software = true;
     }
@@ -126,12 +163,32 @@ void WindowDevice::EndFrame() {
     SDL_RenderPresent(m_Renderer);
 }
 
+bool WindowDevice::PointerHeld() const {
+    if ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0) {
+        return true;
+    }
+    const int devices = SDL_GetNumTouchDevices();
+    for (int i = 0; i < devices; ++i) {
+        if (SDL_GetNumTouchFingers(SDL_GetTouchDevice(i)) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WindowDevice::WaitForEvents(uint32_t milliseconds) {
+    // A null event leaves the one that ends the wait in the queue for PollEvents.
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) != 0;
+}
+
 bool WindowDevice::PollEvents(InputQueue& input) {
     bool open = true;
+    m_HadEvents = false;
     glm::ivec2 windowSize = WindowSize();
     glm::ivec2 outputSize = OutputSize();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        m_HadEvents = true;
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             open = false;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
 #include "engine/Input.h"
 #include "engine/RenderDevice.h"
+#include "engine/sdl/RendererChoice.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,11 +19,13 @@ class RendererCanvas;
 struct WindowSettings {
     std::string Title = "Slimewell";
     glm::ivec2 Size{540, 960};  // window points; a portrait phone shape
+    RendererChoice Renderer = RendererChoice::AUTO;
 };
 
-// The desktop window: resizable, high-DPI aware, drawn with the accelerated renderer when there
-// is one and the software renderer otherwise. Drawing is sized from the renderer's output size,
-// which on high-DPI displays is larger than the window's size in points.
+// The desktop window: resizable, high-DPI aware, drawn with the renderer the settings choose
+// (see RendererChoice), and the software renderer when there is no accelerated one. Drawing is
+// sized from the renderer's output size, which on high-DPI displays is larger than the window's
+// size in points.
 class WindowDevice final : public IRenderDevice {
 public:
     // Null, with the reason logged as an error, when there is no display or no renderer.
@@ -41,6 +45,14 @@ public:
     // world's components at once (World::ApplicationFocus / ApplicationPause).
     // False once the window has been asked to close.
     bool PollEvents(InputQueue& input);
+    // Whether the last PollEvents took any event at all (a window shown again or resized needs
+    // drawing as much as a touch).
+    [[nodiscard]] bool HadEvents() const { return m_HadEvents; }
+    // The left mouse button or a finger is down now.
+    [[nodiscard]] bool PointerHeld() const;
+    // Sleeps until an event waits or `milliseconds` have passed, leaving the event for the next
+    // PollEvents; true when one waits.
+    bool WaitForEvents(uint32_t milliseconds);
     [[nodiscard]] glm::ivec2 WindowSize() const;
     [[nodiscard]] bool IsSoftware() const { return m_Software; }
 
@@ -50,6 +62,7 @@ private:
     SDL_Window* m_Window;
     SDL_Renderer* m_Renderer;
     bool m_Software;
+    bool m_HadEvents = false;
     std::unique_ptr<RendererCanvas> m_Canvas;
 };
 
