@@ -5,6 +5,7 @@
 // usage: slimewell_perf [--no-window]   (--no-window leaves out the idle window under Xvfb)
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,13 +63,22 @@ std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
     return text;
 }
 
+// A progress line redrawn in place on a terminal; elsewhere (a log, CI) only the stages.
+const bool kOnTerminal = ::isatty(STDERR_FILENO) != 0;
+
 void Progress(const char* stage, double done, double total, const char* unit) {
+    if (!kOnTerminal) {
+        return;
+    }
     std::fprintf(stderr, "\r  %-28s %7.1f / %.0f %s ", stage, done, total, unit);
     std::fflush(stderr);
 }
 
 void Stage(const char* text) {
-    std::fprintf(stderr, "\r%-70s\r  %s\n", "", text);
+    if (kOnTerminal) {
+        std::fprintf(stderr, "\r%-70s\r", "");
+    }
+    std::fprintf(stderr, "  %s\n", text);
 }
 
 // The scene's data folder: its levels beside the game's own cell table, as the game reads it.
