@@ -1,6 +1,8 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/World.h"
 
@@ -20,6 +22,52 @@ bool GameObject::ActiveInHierarchy() const {
 }
 
 namespace {
+
+// Lists that turning objects on and off works through, kept from call to call so that, once they
+// have grown, a pooled copy taken or given back allocates nothing. A hook that turns another
+// object on or off while one is being handled takes the next level's lists.
+template <class T>
+class ScratchLists {
+public:
+    // Lends the list of the next level, empty, until the loan ends.
+    class Loan {
+    public:
+        explicit Loan(ScratchLists& lists) : m_Lists(lists) {
+            if (m_Lists.m_Depth == m_Lists.m_Levels.size()) {
+                m_Lists.m_Levels.push_back(std::make_unique<std::vector<T>>());
+            }
+            m_List = m_Lists.m_Levels[m_Lists.m_Depth++].get();
+        }
+        ~Loan() {
+            m_List->clear();  // lets go of what it pointed at
+            --m_Lists.m_Depth;
+        }
+        Loan(const Loan&) = delete;
+        Loan& operator=(const Loan&) = delete;
+        std::vector<T>& operator*() const { return *m_List; }
+
+    private:
+        ScratchLists& m_Lists;
+        std::vector<T>* m_List = nullptr;
+    };
+
+private:
+    std::vector<std::unique_ptr<std::vector<T>>> m_Levels;
+    std::size_t m_Depth = 0;
+};
+
+ScratchLists<Weak<GameObject>> g_ActivationOrders;
+ScratchLists<GameObject*> g_ActivationStacks;
+ScratchLists<Weak<Component>> g_HookedComponents;
+
+// The components of `object` as weak references, into `list`: a hook may destroy any of them.
+void ListComponents(const std::vector<std::unique_ptr<Component>>& components,
+                    std::vector<Weak<Component>>& list) {
+    for (const auto& c : components) {
+        list.emplace_back(c.get());
+    }
+}
+
 bool AnyBuilding(const GameObject* object, bool (*building)(const GameObject*)) {
     for (const GameObject* o = object; o != nullptr; o = o->GetParent()) {
         if (building(o)) {
@@ -54,8 +102,11 @@ void GameObject::SetActive(bool active) {
 void GameObject::PropagateActivation(bool nowActive) {
     // Parents before children. A hook may reparent, deactivate or destroy things: each object is
     // checked again right before its components are told.
-    std::vector<Weak<GameObject>> order;
-    std::vector<GameObject*> stack{this};
+    const ScratchLists<Weak<GameObject>>::Loan orderLoan(g_ActivationOrders);
+    const ScratchLists<GameObject*>::Loan stackLoan(g_ActivationStacks);
+    std::vector<Weak<GameObject>>& order = *orderLoan;
+    std::vector<GameObject*>& stack = *stackLoan;
+    stack.push_back(this);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -92,9 +143,9 @@ void GameObject::PropagateActivation(bool nowActive) {
 
 void GameObject::ActivateComponents() {
     // Components added by these hooks are told by their own AddComponent.
-    std::vector<Weak<Component>> components(m_Components.size());
-    std::transform(m_Components.begin(), m_Components.end(), components.begin(),
-                   [](const auto& c) { return Weak<Component>(c.get()); });
+    const ScratchLists<Weak<Component>>::Loan loan(g_HookedComponents);
+    std::vector<Weak<Component>>& components = *loan;
+    ListComponents(m_Components, components);
     for (auto& weak : components) {
         Component* c = weak.Get();
         if (c == nullptr || c->m_Awoken || !ActiveInHierarchy()) {
@@ -116,9 +167,9 @@ void GameObject::ActivateComponents() {
 }
 
 void GameObject::DeactivateComponents() {
-    std::vector<Weak<Component>> components(m_Components.size());
-    std::transform(m_Components.begin(), m_Components.end(), components.begin(),
-                   [](const auto& c) { return Weak<Component>(c.get()); });
+    const ScratchLists<Weak<Component>>::Loan loan(g_HookedComponents);
+    std::vector<Weak<Component>>& components = *loan;
+    ListComponents(m_Components, components);
     for (auto& weak : components) {
         Component* c = weak.Get();
         if (c == nullptr) {

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "EventBusTestSupport.h"
+#include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StaticTables.h"
+#include "engine/World.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 
@@ -390,6 +393,50 @@ TEST_F(EventHandlerTest, PublicationAllocatesNothing) {
     for (const Counter& counter : counters) {
         EXPECT_EQ(counter.Calls, 12);
     }
+}
+
+// Pooled copies are turned on and off all through a chain: once the lists that work goes through
+// have grown, it allocates nothing (hooks that turn other objects on and off included).
+TEST(ActivationAllocationTest, TurningAWarmObjectOnAndOffAllocatesNothing) {
+    struct Switcher : engine::Component {
+        engine::GameObject* Other = nullptr;
+        int Enables = 0;
+        void OnEnable() override {
+            ++Enables;
+            if (Other != nullptr) {
+                Other->SetActive(true);  // a hook that turns another object on, nested
+            }
+        }
+        void OnDisable() override {
+            if (Other != nullptr) {
+                Other->SetActive(false);
+            }
+        }
+    };
+    engine::World world;
+    engine::GameObject& copy = world.CreateObject("Copy");
+    engine::GameObject& child = world.CreateObject("Child", &copy);
+    engine::GameObject& other = world.CreateObject("Other");
+    auto& switcher = copy.AddComponent<Switcher>();
+    switcher.Other = &other;
+    child.AddComponent<Switcher>();
+    other.AddComponent<Switcher>();
+    for (int warm = 0; warm < 3; ++warm) {
+        copy.SetActive(false);
+        copy.SetActive(true);
+        world.Step(1.0f / 60.0f);
+    }
+
+    const std::size_t before = g_AllocationCount.load();
+    for (int i = 0; i < 100; ++i) {
+        copy.SetActive(false);
+        copy.SetActive(true);
+    }
+    const std::size_t after = g_AllocationCount.load();
+
+    EXPECT_EQ(after - before, 0u);
+    EXPECT_EQ(switcher.Enables, 104);
+    EXPECT_TRUE(other.ActiveSelf());
 }
 
 TEST(AllocationCounterTest, NonThrowingAllocationsPairWithTheirRelease) {
