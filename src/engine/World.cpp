@@ -132,8 +132,9 @@ void World::Draw() {
     }
     const glm::ivec2 size = m_RenderDevice->OutputSize();
     m_DrawList->Clear();
-    const std::vector<IDrawPass*> passes = m_DrawPasses;
-    for (IDrawPass* pass : passes) {
+    // A pass may add or remove passes: the frame draws the ones there when it began.
+    m_PassesThisFrame.assign(m_DrawPasses.begin(), m_DrawPasses.end());
+    for (IDrawPass* pass : m_PassesThisFrame) {
         pass->Submit(*this, *m_DrawList, size);
     }
     m_RenderDevice->BeginFrame(ClearColor);
@@ -250,7 +251,10 @@ void World::Step(float realDelta) {
     m_Time.GameTime += static_cast<double>(m_Time.DeltaTime);
     ++m_Time.FrameCount;
 
-    const std::vector<IWorldSystem*> systems = m_Systems;
+    // A system may add or remove systems: the frame runs the ones there when it began. The copy
+    // keeps its room from frame to frame.
+    m_SystemsThisFrame.assign(m_Systems.begin(), m_Systems.end());
+    const std::vector<IWorldSystem*>& systems = m_SystemsThisFrame;
     m_Input.BeginFrame();  // the keys of this frame, kept until the next one
     for (IWorldSystem* system : systems) {
         system->OnInput(*this);
@@ -297,7 +301,9 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStarts() {
-    std::vector<Weak<Component>> queue;
+    // Starts queued by these Starts wait for the next frame. The two lists trade places and keep
+    // their room.
+    std::vector<Weak<Component>>& queue = m_StartsRunning;
     queue.swap(m_StartQueue);
     for (auto& weak : queue) {
         Component* c = weak.Get();
@@ -311,6 +317,7 @@ void World::RunStarts() {
         c->m_Started = true;
         c->Start();
     }
+    queue.clear();
 }
 
 void World::RunUpdates() {

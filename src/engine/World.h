@@ -225,6 +225,7 @@ private:
     std::unique_ptr<ITextRasterizer> m_TextRasterizer;
     std::unique_ptr<DrawList> m_DrawList;
     std::vector<IDrawPass*> m_DrawPasses;
+    std::vector<IDrawPass*> m_PassesThisFrame;
     InputQueue m_Input;
     glm::ivec2 m_HeadlessScreenSize{540, 960};
     std::vector<std::unique_ptr<GameObject>> m_Objects;
@@ -232,7 +233,9 @@ private:
     std::vector<Weak<Component>> m_UpdateList;
     std::vector<Weak<Component>> m_FixedList;
     std::vector<Weak<Component>> m_StartQueue;
+    std::vector<Weak<Component>> m_StartsRunning;  // the queue being started this frame
     std::vector<IWorldSystem*> m_Systems;
+    std::vector<IWorldSystem*> m_SystemsThisFrame;
     struct ComponentList {
         std::vector<Component*> Items;
         uint64_t Version = 0;

@@ -439,6 +439,49 @@ TEST(ActivationAllocationTest, TurningAWarmObjectOnAndOffAllocatesNothing) {
     EXPECT_TRUE(other.ActiveSelf());
 }
 
+// A frame of a warm world with systems, updates and newly started components allocates
+// nothing of its own.
+TEST(ActivationAllocationTest, AWarmFrameAllocatesNothing) {
+    struct Counting : engine::IWorldSystem {
+        int Frames = 0;
+        void OnTriggers(engine::World& /*world*/) override { ++Frames; }
+    };
+    struct Ticking : engine::Component {
+        int Updates = 0;
+        int Starts = 0;
+        void Start() override { ++Starts; }
+        void Update() override { ++Updates; }
+    };
+    engine::World world;
+    Counting system;
+    world.AddSystem(&system);
+    engine::GameObject& object = world.CreateObject("Ticking");
+    auto& ticking = object.AddComponent<Ticking>();
+    engine::GameObject& later = world.CreateObject("Later");
+    later.SetActive(false);
+    auto& late = later.AddComponent<Ticking>();
+    // Warm: components started in two frames in a row, so both of the start lists have room.
+    for (int warm = 0; warm < 3; ++warm) {
+        world.CreateObject("Warm").AddComponent<Ticking>();
+        world.Step(1.0f / 60.0f);
+    }
+
+    const std::size_t before = g_AllocationCount.load();
+    for (int i = 0; i < 100; ++i) {
+        if (i == 50) {
+            later.SetActive(true);  // its Start comes in the next frame
+        }
+        world.Step(1.0f / 60.0f);
+    }
+    const std::size_t after = g_AllocationCount.load();
+    world.RemoveSystem(&system);
+
+    EXPECT_EQ(after - before, 0u);
+    EXPECT_EQ(system.Frames, 103);
+    EXPECT_EQ(ticking.Updates, 103);
+    EXPECT_EQ(late.Starts, 1);
+}
+
 TEST(AllocationCounterTest, NonThrowingAllocationsPairWithTheirRelease) {
     // std::stable_sort takes a non-throwing buffer; a mismatched pair aborts the sanitizer build.
     std::vector<int> values{5, 3, 9, 1, 7, 3};
