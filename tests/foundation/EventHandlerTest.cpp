@@ -460,9 +460,13 @@ TEST(ActivationAllocationTest, AWarmFrameAllocatesNothing) {
     engine::GameObject& later = world.CreateObject("Later");
     later.SetActive(false);
     auto& late = later.AddComponent<Ticking>();
-    // Warm: components started in two frames in a row, so both of the start lists have room.
+    // Warm: components started in two frames in a row, so both of the start lists have room, and
+    // an object turned off and on, so the lists of turning on have room too.
     for (int warm = 0; warm < 3; ++warm) {
-        world.CreateObject("Warm").AddComponent<Ticking>();
+        engine::GameObject& warmObject = world.CreateObject("Warm");
+        warmObject.AddComponent<Ticking>();
+        warmObject.SetActive(false);
+        warmObject.SetActive(true);
         world.Step(1.0f / 60.0f);
     }
 
