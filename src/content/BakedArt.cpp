@@ -1,8 +1,6 @@
 #include "content/BakedArt.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "flow/AssetsManager.h"
+#include "foundation/persistence/SafeFile.h"
 
 namespace {
 
@@ -49,15 +48,18 @@ struct Stamp {
 
 [[nodiscard]] ReadAtlas Read(const fs::path& index, const engine::IImageDecoder& decoder) {
     ReadAtlas read;
-    std::ifstream in(index, std::ios::binary);
-    if (!in) {
+    const SafeFile::ReadResult text = SafeFile::ReadAll(index);
+    if (text.Missing) {
         read.Errors.push_back("Art index missing: " + index.string() +
                               " (the build bakes it from data/art)");
         return read;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    engine::AtlasLayout::Parsed parsed = engine::AtlasLayout::FromJson(text.str());
+    if (!text.Ok()) {
+        read.Errors.push_back("Art index unreadable: " + index.string() + ": " + text.Error);
+        return read;
+    }
+    engine::AtlasLayout::Parsed parsed = engine::AtlasLayout::FromJson(
+        std::string_view(reinterpret_cast<const char*>(text.Bytes.data()), text.Bytes.size()));
     if (!parsed.Ok()) {
         read.Errors.push_back("Art index broken: " + index.string() + ": " + parsed.Error);
         return read;

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "engine/AtlasBuilder.h"
@@ -42,16 +40,6 @@ struct Manifest {
     std::vector<Picture> Pictures;
 };
 
-[[nodiscard]] std::optional<std::string> ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 [[nodiscard]] bool IsWholeSize(const Json& value) {
     return value.is_number_integer() && value.get<int64_t>() > 0 &&
            value.get<int64_t>() <= kMaxSide;
@@ -63,9 +51,10 @@ Manifest ReadManifest(const fs::path& artFolder, const fs::path& folder,
     Manifest manifest;
     manifest.Atlas = folder.filename().string();
     const fs::path file = folder / kManifest;
-    const std::optional<std::string> text = ReadWhole(file);
-    const Json json = text ? Json::parse(*text, nullptr, false) : Json();
-    if (!text || json.is_discarded() || !json.is_object() || !json.contains("sprites") ||
+    const SafeFile::ReadResult text = SafeFile::ReadAll(file);
+    const Json json =
+        text.Ok() ? Json::parse(text.Bytes.begin(), text.Bytes.end(), nullptr, false) : Json();
+    if (!text.Ok() || json.is_discarded() || !json.is_object() || !json.contains("sprites") ||
         !json["sprites"].is_array()) {
         errors.push_back(file.string() + ": not a manifest (an object with a \"sprites\" list)");
         return manifest;
@@ -169,13 +158,12 @@ engine::Image RenderPicture(const ArtBake::Options& options, const std::string& 
         errors.push_back(named + ": " + failed);
         return {};
     }
-    const std::optional<std::string> bytes = ReadWhole(output);
-    if (!bytes) {
+    const SafeFile::ReadResult bytes = SafeFile::ReadAll(output);
+    if (!bytes.Ok()) {
         errors.push_back(named + ": the renderer wrote no picture");
         return {};
     }
-    engine::PngCodec::Decoded decoded = engine::PngCodec::Decode(
-        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    engine::PngCodec::Decoded decoded = engine::PngCodec::Decode(bytes.Bytes);
     if (!decoded.Ok()) {
         errors.push_back(named + ": the rendered picture is unreadable: " + decoded.Error);
         return {};
