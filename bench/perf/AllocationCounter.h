@@ -10,3 +10,11 @@ struct AllocationCount {
 };
 
 [[nodiscard]] AllocationCount CurrentAllocations();
+
+// ClearAllocationSites forgets what was kept and makes the calling thread the recorded one.
+// While on, the call stack of every allocation made on the calling thread is kept (up to a fixed
+// number); PrintAllocationSites writes the most frequent stacks to stderr, symbolised as far as
+// the program's symbols allow (addr2line turns the offsets into lines).
+void ClearAllocationSites();
+void RecordAllocationSites(bool on);
+void PrintAllocationSites(int most);

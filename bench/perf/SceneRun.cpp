@@ -160,17 +160,23 @@ SceneResult PlayScene(const SceneOptions& options) {
         static_cast<double>(FRAME_SECONDS));
     result.FrameMicroseconds.reserve(static_cast<std::size_t>(expectedFrames) + 16);
 
+    if (options.RecordAllocationSites) {
+        ClearAllocationSites();
+    }
     const double startGameTime = world.GetTime().GameTime;
     const Clock::time_point loopStart = Clock::now();
     while (!runner.QuitRequested() && !runner.Failed() &&
            !(until && world.GetTime().GameTime + 1e-6 >= *until) &&
            !(!until && runner.Finished())) {
         runner.BeforeStep();
+        const bool counted = world.GetTime().GameTime + FRAME_SECONDS > options.WarmUpSeconds;
+        RecordAllocationSites(options.RecordAllocationSites && counted);
         const AllocationCount before = CurrentAllocations();
         const Clock::time_point stepStart = Clock::now();
         world.Step(FRAME_SECONDS);
         const Clock::time_point stepEnd = Clock::now();
         const AllocationCount after = CurrentAllocations();
+        RecordAllocationSites(false);
         result.FrameMicroseconds.push_back(MicrosecondsBetween(stepStart, stepEnd));
         ++result.Frames;
         if (world.GetTime().GameTime > options.WarmUpSeconds) {

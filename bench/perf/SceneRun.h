@@ -42,6 +42,8 @@ struct SceneOptions {
     std::optional<double> UntilSeconds;
     // Game seconds at whose end frames start to count for allocations.
     double WarmUpSeconds = 15.0;
+    // Keep the call stack of every allocation counted (see AllocationCounter.h).
+    bool RecordAllocationSites = false;
     // Called now and then with the game time reached, to show progress.
     std::function<void(double gameSeconds)> Progress;
 };

@@ -2,13 +2,16 @@
 // scene of bench/scene/ in-process (headless, then drawn off-screen), builds fresh worlds and
 // opens the game's window on a virtual display, then prints every figure beside its target.
 //
-// usage: slimewell_perf [--no-window]   (--no-window leaves out the idle window under Xvfb)
+// usage: slimewell_perf [--no-window] [--allocation-sites [N]]
+//   --no-window leaves out the idle window under Xvfb; --allocation-sites plays only the headless
+//   scene and prints the N (default 25) call stacks that allocate most often after the warm-up.
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "IdleWindow.h"
 #include "SceneRun.h"
 
@@ -121,13 +125,20 @@ void PrintTable(const std::vector<Row>& rows) {
 
 int main(int argc, char** argv) {
     bool window = true;
+    int allocationSites = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (argument == "--no-window") {
             window = false;
+        } else if (argument == "--allocation-sites") {
+            allocationSites = 25;
+            if (i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+                allocationSites = std::atoi(argv[++i]);
+            }
         } else {
             std::fprintf(stderr,
-                         "slimewell_perf: unknown option %s\nusage: slimewell_perf [--no-window]\n",
+                         "slimewell_perf: unknown option %s\nusage: slimewell_perf [--no-window] "
+                         "[--allocation-sites [N]]\n",
                          argv[i]);
             return 2;
         }
@@ -140,6 +151,21 @@ int main(int argc, char** argv) {
     if (!PrepareSceneData(sceneData, error)) {
         std::fprintf(stderr, "slimewell_perf: %s\n", error.c_str());
         return 1;
+    }
+    if (allocationSites > 0) {
+        SceneOptions options;
+        options.DataDir = sceneData;
+        options.Script = script;
+        options.RecordAllocationSites = true;
+        const SceneResult scene = PlayScene(options);
+        if (!scene.Ok) {
+            std::fprintf(stderr, "slimewell_perf: the scene failed: %s\n", scene.Error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "%zu allocations in %ld frames after %.0f s of warm-up\n",
+                     scene.Allocations, scene.MeasuredFrames, options.WarmUpSeconds);
+        PrintAllocationSites(allocationSites);
+        return 0;
     }
     std::vector<Row> rows;
     std::fprintf(stderr, "slimewell_perf: %u cores\n", std::thread::hardware_concurrency());

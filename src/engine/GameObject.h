@@ -92,6 +92,20 @@ public:
         return result;
     }
 
+    // Calls `visit` with each component of type T (or derived), not destroyed, in the order
+    // added, without building a list. Components added during the visit are visited too.
+    template <class T, class Visit>
+    void ForEachComponent(const Visit& visit) const {
+        for (std::size_t i = 0; i < m_Components.size(); ++i) {
+            Component& c = *m_Components[i];
+            if (!c.IsDestroyed()) {
+                if (T* t = As<T>(c)) {
+                    visit(*t);
+                }
+            }
+        }
+    }
+
     // The component as a T, or null. A final type or a listed family's root is recognised by
     // the keys AddComponent set, with no cast; other types fall back to dynamic_cast.
     template <class T>

@@ -50,11 +50,21 @@ public:
         events.swap(m_Pending);
         return events;
     }
+    // The same into the caller's list, which is emptied first; the two lists swap storage, so a
+    // caller that keeps its list takes events without allocating.
+    void TakeAll(std::vector<PointerEvent>& into) {
+        into.clear();
+        into.swap(m_Pending);
+    }
     void PushText(TextEvent event) { m_PendingText.push_back(std::move(event)); }
     [[nodiscard]] std::vector<TextEvent> TakeText() {
         std::vector<TextEvent> events;
         events.swap(m_PendingText);
         return events;
+    }
+    void TakeText(std::vector<TextEvent>& into) {
+        into.clear();
+        into.swap(m_PendingText);
     }
     // Where the pointer was last seen (what a dragged object follows).
     [[nodiscard]] glm::vec2 LastPosition() const { return m_LastPosition; }

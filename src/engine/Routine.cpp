@@ -99,8 +99,13 @@ std::coroutine_handle<> Routine::AwaitFrom(detail::RoutineEntry* entry) noexcept
     return inner;
 }
 
-bool RoutineHandle::IsRunning() const {
+std::shared_ptr<detail::RoutineEntry> RoutineHandle::Lock() const {
     auto entry = m_Entry.lock();
+    return entry != nullptr && entry->Generation == m_Generation ? entry : nullptr;
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto entry = Lock();
     return entry != nullptr && !entry->Done;
 }
 
@@ -142,15 +147,29 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (!handle) {
         return {};
     }
-    auto entry = std::make_shared<detail::RoutineEntry>();
+    std::shared_ptr<detail::RoutineEntry> entry = NewEntry();
     entry->Owner = owner;
     entry->HasOwner = owner != nullptr;
     handle.promise().Entry = entry.get();
     entry->Frames.push_back(handle);
     m_Entries.push_back(entry);
-    RoutineHandle result(entry);
+    RoutineHandle result(entry, entry->Generation);
     Resume(*entry);
     return result;
+}
+
+std::shared_ptr<detail::RoutineEntry> RoutineScheduler::NewEntry() {
+    std::shared_ptr<detail::RoutineEntry> entry;
+    if (!m_Spare.empty()) {
+        entry = std::move(m_Spare.back());
+        m_Spare.pop_back();
+    } else {
+        entry = std::allocate_shared<detail::RoutineEntry>(
+            BlockAllocator<detail::RoutineEntry>());
+        entry->Frames.reserve(4);  // routines awaiting routines rarely nest deeper
+    }
+    entry->Generation = m_NextGeneration++;
+    return entry;
 }
 
 void RoutineScheduler::Resume(detail::RoutineEntry& entry) {
@@ -169,7 +188,7 @@ void RoutineScheduler::Resume(detail::RoutineEntry& entry) {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (auto entry = handle.m_Entry.lock()) {
+    if (auto entry = handle.Lock()) {
         entry->Done = true;
         // Frames are freed at the next compaction, never while one of them may be running.
     }
@@ -247,18 +266,41 @@ void RoutineScheduler::Compact() {
     if (m_PassDepth > 0) {
         return;
     }
-    std::vector<std::shared_ptr<detail::RoutineEntry>> finished;
+    // A nested compaction (from a frame's destructor) finds the spare list taken and makes its
+    // own.
+    std::vector<std::shared_ptr<detail::RoutineEntry>> finished = std::move(m_Finished);
+    finished.clear();
     auto done = [](const std::shared_ptr<detail::RoutineEntry>& e) { return e->Done; };
     for (auto& entry : m_Entries) {
         if (done(entry)) {
             finished.push_back(entry);
         }
     }
+    if (finished.empty()) {
+        m_Finished = std::move(finished);
+        return;
+    }
     m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(), done), m_Entries.end());
     // Destroying a frame runs destructors of its locals, which may start or stop routines: do it
     // after the list is consistent again.
     for (auto& entry : finished) {
         entry->DestroyFrames();
+    }
+    // Entries nobody else holds (handles only watch) wait for the next start.
+    for (auto& entry : finished) {
+        if (entry.use_count() == 1) {
+            entry->Owner = {};
+            entry->HasOwner = false;
+            entry->Wait = detail::WaitKind::NONE;
+            entry->Condition = nullptr;
+            entry->Done = false;
+            entry->Generation = 0;
+            m_Spare.push_back(std::move(entry));
+        }
+    }
+    finished.clear();
+    if (finished.capacity() > m_Finished.capacity()) {
+        m_Finished = std::move(finished);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <coroutine>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/BlockPool.h"
+#include "engine/Callback.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -18,7 +20,8 @@ namespace detail {
 enum class WaitKind { NONE, GAME_SECONDS, REAL_SECONDS, NEXT_FRAME, END_OF_FRAME, UNTIL };
 
 // One running routine: the stack of coroutine frames (the outermost first; a routine that awaits
-// another routine pushes it) and what the innermost is waiting for.
+// another routine pushes it) and what the innermost is waiting for. The scheduler reuses entries
+// of ended routines; Generation tells a handle whether the entry still runs its routine.
 struct RoutineEntry {
     std::vector<std::coroutine_handle<>> Frames;
     Weak<Component> Owner;
@@ -27,7 +30,8 @@ struct RoutineEntry {
     WaitKind Wait = WaitKind::NONE;
     double ResumeAt = 0.0;    // clock value at which a timed wait is over
     int64_t ResumeFrame = 0;  // frame from which a next-frame wait is over
-    std::function<bool()> Condition;
+    Callback<bool()> Condition;
+    uint64_t Generation = 0;
 
     ~RoutineEntry();
     void DestroyFrames();
@@ -43,6 +47,13 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         detail::RoutineEntry* Entry = nullptr;
+
+        // Coroutine frames live in blocks of the block pool: starting a routine during play
+        // takes nothing from the heap.
+        static void* operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            BlockPool::Free(frame, bytes);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -90,8 +101,13 @@ public:
 
 private:
     friend class RoutineScheduler;
-    explicit RoutineHandle(std::weak_ptr<detail::RoutineEntry> entry) : m_Entry(std::move(entry)) {}
+    RoutineHandle(std::weak_ptr<detail::RoutineEntry> entry, uint64_t generation)
+        : m_Entry(std::move(entry)), m_Generation(generation) {}
+    // The entry, while it still runs the routine this handle was given for.
+    [[nodiscard]] std::shared_ptr<detail::RoutineEntry> Lock() const;
+
     std::weak_ptr<detail::RoutineEntry> m_Entry;
+    uint64_t m_Generation = 0;
 };
 
 namespace detail {
@@ -134,8 +150,8 @@ struct WaitForEndOfFrame : detail::WaitAwaiter<WaitForEndOfFrame> {
 // Resumes in the first routine pass in which the condition holds (tested once per frame, from the
 // next frame on).
 struct WaitUntil : detail::WaitAwaiter<WaitUntil> {
-    explicit WaitUntil(std::function<bool()> condition) : Condition(std::move(condition)) {}
-    std::function<bool()> Condition;
+    explicit WaitUntil(Callback<bool()> condition) : Condition(std::move(condition)) {}
+    Callback<bool()> Condition;
     void Arm(detail::RoutineEntry& entry) const;
 };
 
@@ -170,8 +186,14 @@ public:
 private:
     void Resume(detail::RoutineEntry& entry);
     void Compact();
+    [[nodiscard]] std::shared_ptr<detail::RoutineEntry> NewEntry();
 
     std::vector<std::shared_ptr<detail::RoutineEntry>> m_Entries;
+    // Entries of ended routines, ready for the next start, and the compaction's list, kept
+    // between frames so that a warm scheduler allocates nothing.
+    std::vector<std::shared_ptr<detail::RoutineEntry>> m_Spare;
+    std::vector<std::shared_ptr<detail::RoutineEntry>> m_Finished;
+    uint64_t m_NextGeneration = 1;
     int m_PassDepth = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/BlockPool.h"
 #include "engine/TweenCore.h"
 #include "engine/TweenSequence.h"
 
@@ -42,7 +43,7 @@ TweenHandle TweenManager::Add(std::shared_ptr<detail::TweenBase> tween) {
 }
 
 SequenceHandle TweenManager::AddSequence() {
-    auto sequence = std::make_shared<detail::SequenceTween>();
+    auto sequence = std::allocate_shared<detail::SequenceTween>(BlockAllocator<detail::SequenceTween>());
     m_Tweens.push_back(sequence);
     return SequenceHandle(sequence);
 }
@@ -88,7 +89,9 @@ void TweenManager::Compact() {
     }
     // Finished tweens are moved out first and freed once the list is consistent again: freeing a
     // tween frees its callbacks, whose captures may reach back here.
-    std::vector<std::shared_ptr<detail::TweenBase>> finished;
+    // A nested compaction (from a freed callback) finds the spare list taken and makes its own.
+    std::vector<std::shared_ptr<detail::TweenBase>> finished = std::move(m_Finished);
+    finished.clear();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_Tweens.size(); ++i) {
         if (m_Tweens[i]->IsActive() && !m_Tweens[i]->IsNested()) {
@@ -101,6 +104,10 @@ void TweenManager::Compact() {
         }
     }
     m_Tweens.resize(kept);
+    finished.clear();
+    if (finished.capacity() > m_Finished.capacity()) {
+        m_Finished = std::move(finished);
+    }
 }
 
 }  // namespace engine

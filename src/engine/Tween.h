@@ -52,6 +52,8 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<detail::TweenBase>> m_Tweens;
+    // Kept between compactions so a warm one allocates nothing.
+    std::vector<std::shared_ptr<detail::TweenBase>> m_Finished;
     // Nesting depth of passes over m_Tweens (Update, Kill): entries are only removed at depth 0.
     int m_Busy = 0;
 };

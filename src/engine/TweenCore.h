@@ -3,8 +3,7 @@
 // The tween objects behind TweenHandle. Game code uses Tweens and the handles; only the tween
 // library includes this header.
 
-#include <functional>
-
+#include "engine/Callback.h"
 #include "engine/Ease.h"
 #include "engine/Object.h"
 #include "engine/TweenHandle.h"
@@ -33,9 +32,9 @@ public:
     const void* TargetId = nullptr;
     Weak<Object> Watched;
     bool WatchesTarget = false;
-    std::function<void()> CompleteCallback;
-    std::function<void()> UpdateCallback;
-    std::function<void()> StepCompleteCallback;
+    Callback<void()> CompleteCallback;
+    Callback<void()> UpdateCallback;
+    Callback<void()> StepCompleteCallback;
 
     [[nodiscard]] bool IsKilled() const { return m_Killed; }
     [[nodiscard]] bool IsComplete() const { return m_Complete; }

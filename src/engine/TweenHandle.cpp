@@ -74,21 +74,21 @@ TweenHandle& TweenHandle::SetTargetId(const void* id) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(Callback<void()> callback) {
     if (const auto tween = Lock()) {
         tween->CompleteCallback = std::move(callback);
     }
     return *this;
 }
 
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnUpdate(Callback<void()> callback) {
     if (const auto tween = Lock()) {
         tween->UpdateCallback = std::move(callback);
     }
     return *this;
 }
 
-TweenHandle& TweenHandle::OnStepComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnStepComplete(Callback<void()> callback) {
     if (const auto tween = Lock()) {
         tween->StepCompleteCallback = std::move(callback);
     }
@@ -154,7 +154,7 @@ SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
     return *this;
 }
 
-SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> callback) {
+SequenceHandle& SequenceHandle::AppendCallback(Callback<void()> callback) {
     if (const auto sequence = Lock()) {
         if (!AsSequence(sequence)->AddCallback(sequence->LoopDuration(), std::move(callback))) {
             Log::Warning("Tween sequence: AppendCallback refused (the sequence already plays)");
@@ -163,7 +163,7 @@ SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> callback) {
     return *this;
 }
 
-SequenceHandle& SequenceHandle::InsertCallback(float seconds, std::function<void()> callback) {
+SequenceHandle& SequenceHandle::InsertCallback(float seconds, Callback<void()> callback) {
     if (const auto sequence = Lock()) {
         if (!AsSequence(sequence)->AddCallback(static_cast<double>(seconds), std::move(callback))) {
             Log::Warning("Tween sequence: InsertCallback refused (the sequence already plays)");
@@ -202,17 +202,17 @@ SequenceHandle& SequenceHandle::SetTargetId(const void* id) {
     return *this;
 }
 
-SequenceHandle& SequenceHandle::OnComplete(std::function<void()> callback) {
+SequenceHandle& SequenceHandle::OnComplete(Callback<void()> callback) {
     TweenHandle::OnComplete(std::move(callback));
     return *this;
 }
 
-SequenceHandle& SequenceHandle::OnUpdate(std::function<void()> callback) {
+SequenceHandle& SequenceHandle::OnUpdate(Callback<void()> callback) {
     TweenHandle::OnUpdate(std::move(callback));
     return *this;
 }
 
-SequenceHandle& SequenceHandle::OnStepComplete(std::function<void()> callback) {
+SequenceHandle& SequenceHandle::OnStepComplete(Callback<void()> callback) {
     TweenHandle::OnStepComplete(std::move(callback));
     return *this;
 }

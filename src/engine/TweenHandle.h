@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "engine/Callback.h"
 #include <memory>
 
 #include "engine/Ease.h"
@@ -53,11 +53,11 @@ public:
     TweenHandle& SetTargetId(const void* id);
     // Runs once when the tween reaches its end (after its last loop), not when killed without
     // `complete`.
-    TweenHandle& OnComplete(std::function<void()> callback);
+    TweenHandle& OnComplete(Callback<void()> callback);
     // Runs after each pass that applied a new value.
-    TweenHandle& OnUpdate(std::function<void()> callback);
+    TweenHandle& OnUpdate(Callback<void()> callback);
     // Runs at the end of every loop.
-    TweenHandle& OnStepComplete(std::function<void()> callback);
+    TweenHandle& OnStepComplete(Callback<void()> callback);
 
     // Handles compare by the tween they refer to; empty handles are equal to each other.
     friend bool operator==(const TweenHandle& a, const TweenHandle& b) {
@@ -95,8 +95,8 @@ public:
     // At `seconds` from the start of the sequence.
     SequenceHandle& Insert(float seconds, const TweenHandle& tween);
     SequenceHandle& AppendInterval(float seconds);
-    SequenceHandle& AppendCallback(std::function<void()> callback);
-    SequenceHandle& InsertCallback(float seconds, std::function<void()> callback);
+    SequenceHandle& AppendCallback(Callback<void()> callback);
+    SequenceHandle& InsertCallback(float seconds, Callback<void()> callback);
 
     // Seconds of one loop of the timeline.
     [[nodiscard]] float Duration() const;
@@ -106,9 +106,9 @@ public:
     SequenceHandle& SetRealTime(bool realTime = true);
     SequenceHandle& SetTarget(Object& target);
     SequenceHandle& SetTargetId(const void* id);
-    SequenceHandle& OnComplete(std::function<void()> callback);
-    SequenceHandle& OnUpdate(std::function<void()> callback);
-    SequenceHandle& OnStepComplete(std::function<void()> callback);
+    SequenceHandle& OnComplete(Callback<void()> callback);
+    SequenceHandle& OnUpdate(Callback<void()> callback);
+    SequenceHandle& OnStepComplete(Callback<void()> callback);
 
 private:
     friend class TweenManager;

@@ -2,10 +2,8 @@
 
 // The tweeners behind the Tweens facade: from/to values, punches and delayed calls.
 
-#include <functional>
 #include <glm/vec3.hpp>
 #include <utility>
-#include <vector>
 
 #include "engine/TweenCore.h"
 
@@ -26,8 +24,7 @@ template <class T>
 template <class T>
 class ValueTween final : public TweenBase {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, const T& to,
-               float seconds)
+    ValueTween(Callback<T()> getter, Callback<void(const T&)> setter, const T& to, float seconds)
         : m_Getter(std::move(getter)), m_Setter(std::move(setter)), m_To(to), m_Duration(seconds) {}
 
     void SetFrom(const T& from) {
@@ -52,8 +49,8 @@ protected:
     }
 
 private:
-    std::function<T()> m_Getter;
-    std::function<void(const T&)> m_Setter;
+    Callback<T()> m_Getter;
+    Callback<void(const T&)> m_Setter;
     T m_From{};
     T m_To;
     float m_Duration;
@@ -66,7 +63,7 @@ private:
 // side: 0 never crosses the start. The ease shapes each swing.
 class PunchTween final : public TweenBase {
 public:
-    PunchTween(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
+    PunchTween(Callback<glm::vec3()> getter, Callback<void(const glm::vec3&)> setter,
                const glm::vec3& punch, float seconds, int vibrato, float elasticity);
 
     [[nodiscard]] double LoopDuration() const override { return static_cast<double>(m_Duration); }
@@ -76,18 +73,30 @@ protected:
     void Render(int loopIndex, double progress) override;
 
 private:
-    std::function<glm::vec3()> m_Getter;
-    std::function<void(const glm::vec3&)> m_Setter;
+    // Where swing `index` ends, relative to the start, and the progress (0 to 1) at which it
+    // ends. `strength` and `end` carry the running values from the swing before, so walking the
+    // swings from the first gives exactly the same numbers every time.
+    struct Swing {
+        glm::vec3 Offset{0.0f};
+        double End = 0.0;
+    };
+    Swing NextSwing(int index, float& strength, double& end) const;
+
+    Callback<glm::vec3()> m_Getter;
+    Callback<void(const glm::vec3&)> m_Setter;
     float m_Duration;
     glm::vec3 m_Start{0.0f};
-    std::vector<glm::vec3> m_Offsets;  // where each swing ends, relative to the start
-    std::vector<double> m_SwingEnds;   // progress (0 to 1) at which each swing ends
+    glm::vec3 m_Punch;
+    float m_Elasticity;
+    int m_Swings;
+    float m_Decay;
+    double m_WeightSum;
 };
 
 // Waits its delay, then runs its action once, before the completion callback.
 class DelayedCallTween final : public TweenBase {
 public:
-    DelayedCallTween(float seconds, std::function<void()> action) : m_Action(std::move(action)) {
+    DelayedCallTween(float seconds, Callback<void()> action) : m_Action(std::move(action)) {
         Delay = seconds;
     }
 
@@ -103,7 +112,7 @@ protected:
     void ResetToStart() override { m_Called = false; }
 
 private:
-    std::function<void()> m_Action;
+    Callback<void()> m_Action;
     bool m_Called = false;
 };
 

@@ -25,7 +25,7 @@ bool SequenceTween::AddTween(double at, std::shared_ptr<TweenBase> tween) {
     return true;
 }
 
-bool SequenceTween::AddCallback(double at, std::function<void()> callback) {
+bool SequenceTween::AddCallback(double at, Callback<void()> callback) {
     if (HasBegun()) {
         return false;
     }
@@ -33,7 +33,7 @@ bool SequenceTween::AddCallback(double at, std::function<void()> callback) {
     m_Duration = std::max(m_Duration, at);
     Item item;
     item.Start = at;
-    item.Callback = std::move(callback);
+    item.Action = std::move(callback);
     Insert(std::move(item));
     return true;
 }
@@ -63,8 +63,8 @@ void SequenceTween::Render(int /*loopIndex*/, double progress) {
             tween->GoTo(std::min(time - item.Start, tween->TotalDuration()));
         } else if (!item.Fired) {
             item.Fired = true;
-            if (item.Callback) {
-                item.Callback();
+            if (item.Action) {
+                item.Action();
             }
         }
     }

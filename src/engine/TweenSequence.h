@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "engine/Callback.h"
 #include <memory>
 #include <vector>
 
@@ -17,7 +17,7 @@ public:
 
     // False (nothing added) once the sequence has begun.
     bool AddTween(double at, std::shared_ptr<TweenBase> tween);
-    bool AddCallback(double at, std::function<void()> callback);
+    bool AddCallback(double at, Callback<void()> callback);
     // Lengthens the timeline without adding anything at its end.
     bool AddInterval(double seconds);
 
@@ -38,7 +38,7 @@ private:
     struct Item {
         double Start = 0.0;
         std::shared_ptr<TweenBase> Tween;  // or
-        std::function<void()> Callback;
+        engine::Callback<void()> Action;
         bool Fired = false;  // the callback ran in this loop
     };
 

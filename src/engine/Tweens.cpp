@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/BlockPool.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
@@ -13,6 +14,12 @@
 namespace engine {
 
 namespace {
+
+// Tweens live in blocks of the block pool: making one during play takes nothing from the heap.
+template <class T, class... A>
+std::shared_ptr<T> MakeTween(A&&... arguments) {
+    return std::allocate_shared<T>(BlockAllocator<T>(), std::forward<A>(arguments)...);
+}
 
 TweenManager* CurrentManager() {
     World* world = World::Current();
@@ -41,15 +48,15 @@ TweenHandle AddToCurrent(std::shared_ptr<detail::TweenBase> tween) {
 
 template <class T, class Getter, class Setter>
 TweenHandle AddValue(Getter getter, Setter setter, const T& to, float seconds) {
-    return AddToCurrent(std::make_shared<detail::ValueTween<T>>(
-        std::function<T()>(std::move(getter)), std::function<void(const T&)>(std::move(setter)), to,
+    return AddToCurrent(MakeTween<detail::ValueTween<T>>(
+        Callback<T()>(std::move(getter)), Callback<void(const T&)>(std::move(setter)), to,
         seconds));
 }
 
 template <class T, class Setter>
 TweenHandle AddFromTo(const T& from, const T& to, float seconds, Setter setter) {
-    auto tween = std::make_shared<detail::ValueTween<T>>(
-        std::function<T()>(), std::function<void(const T&)>(std::move(setter)), to, seconds);
+    auto tween = MakeTween<detail::ValueTween<T>>(
+        Callback<T()>(), Callback<void(const T&)>(std::move(setter)), to, seconds);
     tween->SetFrom(from);
     return AddToCurrent(std::move(tween));
 }
@@ -60,7 +67,7 @@ TweenHandle Tweens::Move(GameObject& target, const glm::vec3& to, float seconds)
     GameObject* object = &target;
     return AddForObject(
         target,
-        std::make_shared<detail::ValueTween<glm::vec3>>(
+        MakeTween<detail::ValueTween<glm::vec3>>(
             [object] { return object->transform.GetPosition(); },
             [object](const glm::vec3& v) { object->transform.SetPosition(v); }, to, seconds));
 }
@@ -69,7 +76,7 @@ TweenHandle Tweens::MoveLocal(GameObject& target, const glm::vec3& to, float sec
     GameObject* object = &target;
     return AddForObject(
         target,
-        std::make_shared<detail::ValueTween<glm::vec3>>(
+        MakeTween<detail::ValueTween<glm::vec3>>(
             [object] { return object->transform.LocalPosition; },
             [object](const glm::vec3& v) { object->transform.LocalPosition = v; }, to, seconds));
 }
@@ -78,7 +85,7 @@ TweenHandle Tweens::Scale(GameObject& target, const glm::vec3& to, float seconds
     GameObject* object = &target;
     return AddForObject(
         target,
-        std::make_shared<detail::ValueTween<glm::vec3>>(
+        MakeTween<detail::ValueTween<glm::vec3>>(
             [object] { return object->transform.LocalScale; },
             [object](const glm::vec3& v) { object->transform.LocalScale = v; }, to, seconds));
 }
@@ -91,7 +98,7 @@ TweenHandle Tweens::PunchScale(GameObject& target, const glm::vec3& punch, float
                                int vibrato, float elasticity) {
     GameObject* object = &target;
     return AddForObject(
-        target, std::make_shared<detail::PunchTween>(
+        target, MakeTween<detail::PunchTween>(
                     [object] { return object->transform.LocalScale; },
                     [object](const glm::vec3& v) { object->transform.LocalScale = v; }, punch,
                     seconds, vibrato, elasticity));
@@ -101,20 +108,20 @@ TweenHandle Tweens::PunchPosition(GameObject& target, const glm::vec3& punch, fl
                                   int vibrato, float elasticity) {
     GameObject* object = &target;
     return AddForObject(
-        target, std::make_shared<detail::PunchTween>(
+        target, MakeTween<detail::PunchTween>(
                     [object] { return object->transform.LocalPosition; },
                     [object](const glm::vec3& v) { object->transform.LocalPosition = v; }, punch,
                     seconds, vibrato, elasticity));
 }
 
-TweenHandle Tweens::Punch(std::function<glm::vec3()> getter,
-                          std::function<void(const glm::vec3&)> setter, const glm::vec3& punch,
+TweenHandle Tweens::Punch(Callback<glm::vec3()> getter,
+                          Callback<void(const glm::vec3&)> setter, const glm::vec3& punch,
                           float seconds, int vibrato, float elasticity) {
-    return AddToCurrent(std::make_shared<detail::PunchTween>(std::move(getter), std::move(setter),
+    return AddToCurrent(MakeTween<detail::PunchTween>(std::move(getter), std::move(setter),
                                                              punch, seconds, vibrato, elasticity));
 }
 
-TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to,
+TweenHandle Tweens::To(Callback<float()> getter, Callback<void(float)> setter, float to,
                        float seconds) {
     return AddValue<float>(
         std::move(getter),
@@ -126,41 +133,42 @@ TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)>
         to, seconds);
 }
 
-TweenHandle Tweens::To(std::function<glm::vec2()> getter,
-                       std::function<void(const glm::vec2&)> setter, const glm::vec2& to,
+TweenHandle Tweens::To(Callback<glm::vec2()> getter,
+                       Callback<void(const glm::vec2&)> setter, const glm::vec2& to,
                        float seconds) {
     return AddValue<glm::vec2>(std::move(getter), std::move(setter), to, seconds);
 }
 
-TweenHandle Tweens::To(std::function<glm::vec3()> getter,
-                       std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
+TweenHandle Tweens::To(Callback<glm::vec3()> getter,
+                       Callback<void(const glm::vec3&)> setter, const glm::vec3& to,
                        float seconds) {
     return AddValue<glm::vec3>(std::move(getter), std::move(setter), to, seconds);
 }
 
-TweenHandle Tweens::Color(std::function<glm::vec4()> getter,
-                          std::function<void(const glm::vec4&)> setter, const glm::vec4& to,
+TweenHandle Tweens::Color(Callback<glm::vec4()> getter,
+                          Callback<void(const glm::vec4&)> setter, const glm::vec4& to,
                           float seconds) {
     return AddValue<glm::vec4>(std::move(getter), std::move(setter), to, seconds);
 }
 
-TweenHandle Tweens::Fade(std::function<glm::vec4()> getter,
-                         std::function<void(const glm::vec4&)> setter, float alpha, float seconds) {
+TweenHandle Tweens::Fade(Callback<glm::vec4()> getter,
+                         Callback<void(const glm::vec4&)> setter, float alpha, float seconds) {
     if (!getter || !setter) {
         Log::Error("Tweens: Fade needs a colour getter and setter");
         return {};
     }
-    auto get = std::make_shared<std::function<glm::vec4()>>(std::move(getter));
-    return AddValue<float>([get] { return (*get)().a; },
-                           [get, set = std::move(setter)](const float& a) {
-                               glm::vec4 colour = (*get)();
+    // The getter serves both sides: copy it before either side takes it.
+    Callback<glm::vec4()> read = getter;
+    return AddValue<float>([get = std::move(read)] { return get().a; },
+                           [get = std::move(getter), set = std::move(setter)](const float& a) {
+                               glm::vec4 colour = get();
                                colour.a = a;
                                set(colour);
                            },
                            alpha, seconds);
 }
 
-TweenHandle Tweens::Value(float from, float to, float seconds, std::function<void(float)> setter) {
+TweenHandle Tweens::Value(float from, float to, float seconds, Callback<void(float)> setter) {
     return AddFromTo<float>(from, to, seconds, [set = std::move(setter)](const float& v) {
         if (set) {
             set(v);
@@ -169,18 +177,18 @@ TweenHandle Tweens::Value(float from, float to, float seconds, std::function<voi
 }
 
 TweenHandle Tweens::Value(const glm::vec2& from, const glm::vec2& to, float seconds,
-                          std::function<void(const glm::vec2&)> setter) {
+                          Callback<void(const glm::vec2&)> setter) {
     return AddFromTo<glm::vec2>(from, to, seconds, std::move(setter));
 }
 
 TweenHandle Tweens::Value(const glm::vec3& from, const glm::vec3& to, float seconds,
-                          std::function<void(const glm::vec3&)> setter) {
+                          Callback<void(const glm::vec3&)> setter) {
     return AddFromTo<glm::vec3>(from, to, seconds, std::move(setter));
 }
 
-TweenHandle Tweens::DelayedCall(float seconds, std::function<void()> action) {
+TweenHandle Tweens::DelayedCall(float seconds, Callback<void()> action) {
     return AddToCurrent(
-        std::make_shared<detail::DelayedCallTween>(std::max(seconds, 0.0f), std::move(action)));
+        MakeTween<detail::DelayedCallTween>(std::max(seconds, 0.0f), std::move(action)));
 }
 
 SequenceHandle Tweens::NewSequence() {

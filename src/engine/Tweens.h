@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "engine/Callback.h"
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -35,39 +35,39 @@ public:
     static TweenHandle PunchPosition(GameObject& target, const glm::vec3& punch, float seconds,
                                      int vibrato = 10, float elasticity = 1.0f);
     // The same shake on any vector.
-    static TweenHandle Punch(std::function<glm::vec3()> getter,
-                             std::function<void(const glm::vec3&)> setter, const glm::vec3& punch,
+    static TweenHandle Punch(Callback<glm::vec3()> getter,
+                             Callback<void(const glm::vec3&)> setter, const glm::vec3& punch,
                              float seconds, int vibrato = 10, float elasticity = 1.0f);
 
     // From the getter's value (read when the delay ends) to `to`.
-    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
+    static TweenHandle To(Callback<float()> getter, Callback<void(float)> setter,
                           float to, float seconds);
-    static TweenHandle To(std::function<glm::vec2()> getter,
-                          std::function<void(const glm::vec2&)> setter, const glm::vec2& to,
+    static TweenHandle To(Callback<glm::vec2()> getter,
+                          Callback<void(const glm::vec2&)> setter, const glm::vec2& to,
                           float seconds);
-    static TweenHandle To(std::function<glm::vec3()> getter,
-                          std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
+    static TweenHandle To(Callback<glm::vec3()> getter,
+                          Callback<void(const glm::vec3&)> setter, const glm::vec3& to,
                           float seconds);
     // A colour (red, green, blue, alpha).
-    static TweenHandle Color(std::function<glm::vec4()> getter,
-                             std::function<void(const glm::vec4&)> setter, const glm::vec4& to,
+    static TweenHandle Color(Callback<glm::vec4()> getter,
+                             Callback<void(const glm::vec4&)> setter, const glm::vec4& to,
                              float seconds);
     // Only the alpha of a colour; red, green and blue are read again at every pass, so another
     // tween may drive them meanwhile.
-    static TweenHandle Fade(std::function<glm::vec4()> getter,
-                            std::function<void(const glm::vec4&)> setter, float alpha,
+    static TweenHandle Fade(Callback<glm::vec4()> getter,
+                            Callback<void(const glm::vec4&)> setter, float alpha,
                             float seconds);
 
     // From `from` to `to`, handing each value to `setter`.
     static TweenHandle Value(float from, float to, float seconds,
-                             std::function<void(float)> setter);
+                             Callback<void(float)> setter);
     static TweenHandle Value(const glm::vec2& from, const glm::vec2& to, float seconds,
-                             std::function<void(const glm::vec2&)> setter);
+                             Callback<void(const glm::vec2&)> setter);
     static TweenHandle Value(const glm::vec3& from, const glm::vec3& to, float seconds,
-                             std::function<void(const glm::vec3&)> setter);
+                             Callback<void(const glm::vec3&)> setter);
 
     // Runs `action` after `seconds` (game time unless set to real time).
-    static TweenHandle DelayedCall(float seconds, std::function<void()> action);
+    static TweenHandle DelayedCall(float seconds, Callback<void()> action);
     // An empty timeline to fill with Append, Join, Insert, intervals and callbacks.
     static SequenceHandle NewSequence();
 

@@ -238,3 +238,18 @@ TEST_F(RoutineTest, ErrorInARoutineIsLoggedAndEndsOnlyThatRoutine) {
 }
 
 }  // namespace
+
+// Ended routines hand their bookkeeping to the next ones started: a handle kept from an ended
+// routine must never see the new routine as its own, nor stop it.
+TEST_F(RoutineTest, HandleOfAnEndedRoutineDoesNotReachTheRoutineThatReusesItsEntry) {
+    auto ended = host.StartRoutine(WaitThenNote(events, 0.0f, "first"));
+    Frames(2);
+    ASSERT_FALSE(ended.IsRunning());
+
+    auto later = host.StartRoutine(WaitThenNote(events, 1.0f, "second"));
+    EXPECT_FALSE(ended.IsRunning());
+    EXPECT_TRUE(later.IsRunning());
+    host.StopRoutine(ended);
+    Frames(61);
+    EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
+}

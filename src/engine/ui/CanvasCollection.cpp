@@ -12,11 +12,11 @@ namespace engine::ui {
 namespace {
 void CollectElements(const GameObject& object, const GroupState& group,
                      std::vector<CanvasElement>& out) {
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsEnabled()) {
-            out.push_back({graphic, group});
+    object.ForEachComponent<Graphic>([&out, &group](Graphic& graphic) {
+        if (graphic.IsEnabled()) {
+            out.push_back({&graphic, group});
         }
-    }
+    });
     for (const GameObject* child : object.GetChildren()) {
         if (!child->ActiveInHierarchy() || child->GetComponent<Canvas>() != nullptr) {
             continue;  // a nested canvas draws as its own layer
@@ -26,8 +26,8 @@ void CollectElements(const GameObject& object, const GroupState& group,
 }
 }  // namespace
 
-std::vector<CanvasLayer> CollectCanvases(World& world) {
-    std::vector<CanvasLayer> layers;
+void CanvasCollection::Collect(World& world) {
+    m_Count = 0;
     // Any order will do: the sort below orders the layers fully.
     for (Canvas* canvas : world.Listed<Canvas>()) {
         // A canvas below a disabled one is hidden with it.
@@ -40,16 +40,31 @@ std::vector<CanvasLayer> CollectCanvases(World& world) {
         if (hidden) {
             continue;
         }
-        CanvasLayer layer;
+        if (m_Count == m_Layers.size()) {
+            m_Layers.emplace_back();
+        }
+        CanvasLayer& layer = m_Layers[m_Count++];
         layer.Owner = canvas;
+        layer.Elements.clear();
         const GameObject& root = canvas->GetGameObject();
         CollectElements(root, CanvasGroup::EffectiveOf(root), layer.Elements);
-        layers.push_back(std::move(layer));
     }
-    std::stable_sort(layers.begin(), layers.end(), [](const CanvasLayer& a, const CanvasLayer& b) {
-        return Canvas::DrawsBefore(*a.Owner, *b.Owner);
-    });
-    return layers;
+    // A stable insertion sort: a handful of canvases, and no buffer to allocate as
+    // std::stable_sort would.
+    for (std::size_t i = 1; i < m_Count; ++i) {
+        for (std::size_t j = i; j > 0 && Canvas::DrawsBefore(*m_Layers[j].Owner,
+                                                             *m_Layers[j - 1].Owner);
+             --j) {
+            std::swap(m_Layers[j], m_Layers[j - 1]);
+        }
+    }
+}
+
+std::vector<CanvasLayer> CollectCanvases(World& world) {
+    CanvasCollection collection;
+    collection.Collect(world);
+    const std::span<const CanvasLayer> layers = collection.Layers();
+    return {layers.begin(), layers.end()};
 }
 
 }  // namespace engine::ui

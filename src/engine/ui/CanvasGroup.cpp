@@ -19,14 +19,14 @@ GroupState CanvasGroup::State() const {
 GroupState CanvasGroup::OwnOf(const GameObject& object) {
     GroupState state;
     bool ignoresParents = false;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (group->IsEnabled()) {
-            GroupState own = group->State();
+    object.ForEachComponent<CanvasGroup>([&state, &ignoresParents](const CanvasGroup& group) {
+        if (group.IsEnabled()) {
+            GroupState own = group.State();
             own.IgnoreParentGroups = false;  // groups side by side on one object all count
             state = state.Combine(own);
-            ignoresParents = ignoresParents || group->IgnoreParentGroups;
+            ignoresParents = ignoresParents || group.IgnoreParentGroups;
         }
-    }
+    });
     state.IgnoreParentGroups = ignoresParents;
     return state;
 }

@@ -29,6 +29,9 @@ struct GraphicDrawContext {
 // dispatcher hit-tests those with RaycastTarget on, topmost first.
 class Graphic : public Component {
 public:
+    // Found among an object's components without a cast.
+    using ListedAs = Graphic;
+
     // Multiplies the element's pixels (a tint over a sprite, the colour of a text or a plain
     // quad), red, green, blue, alpha from 0 to 1.
     glm::vec4 Color{1.0f};

@@ -12,7 +12,8 @@ namespace engine::ui {
 void InterfaceDrawPass::Submit(World& world, DrawList& list, glm::ivec2 /*outputSize*/) {
     // Rectangles follow World::ScreenSize, which is the device's output size while one is set.
     LayoutGroup::ApplyAll(world);
-    for (const CanvasLayer& layer : CollectCanvases(world)) {
+    m_Canvases.Collect(world);
+    for (const CanvasLayer& layer : m_Canvases.Layers()) {
         const float scale = layer.Owner->ScaleFactor();
         const int drawLayer = layer.Owner->DrawLayer();
         for (const CanvasElement& element : layer.Elements) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RenderDevice.h"
+#include "engine/ui/CanvasCollection.h"
 
 namespace engine::ui {
 
@@ -10,6 +11,9 @@ namespace engine::ui {
 class InterfaceDrawPass final : public IDrawPass {
 public:
     void Submit(World& world, DrawList& list, glm::ivec2 outputSize) override;
+
+private:
+    CanvasCollection m_Canvases;  // kept from frame to frame
 };
 
 }  // namespace engine::ui

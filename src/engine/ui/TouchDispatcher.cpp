@@ -18,8 +18,10 @@ namespace engine::ui {
 namespace {
 
 bool HasPointerHandler(const GameObject& object) {
-    for (Component* component : object.GetAllComponents()) {
-        if (component->IsEnabled() && dynamic_cast<IPointerHandler*>(component) != nullptr) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component* component = object.ComponentAt(i);
+        if (component != nullptr && component->IsEnabled() &&
+            dynamic_cast<const IPointerHandler*>(component) != nullptr) {
             return true;
         }
     }
@@ -41,34 +43,35 @@ GameObject* HandlerObjectFor(const Graphic& hit) {
     return nullptr;
 }
 
-template <class Call>
-void TellHandlers(GameObject& object, const Call& call) {
-    std::vector<Weak<Component>> handlers;
-    for (Component* component : object.GetAllComponents()) {
-        if (dynamic_cast<IPointerHandler*>(component) != nullptr) {
-            handlers.emplace_back(component);
+// The components of `object` that `pick` accepts, told one by one through `call`. A handler may
+// destroy or deactivate things: each is checked right before it is told. The list of whom to
+// tell is the dispatcher's own; a call made while it is in use (a handler that makes the
+// dispatcher tell others) gets a list of its own.
+template <class Pick, class Call>
+void TellEach(GameObject& object, std::vector<Weak<Component>>& kept, bool& keptInUse,
+              const Pick& pick, const Call& call) {
+    std::vector<Weak<Component>> own;
+    std::vector<Weak<Component>>& listeners = keptInUse ? own : kept;
+    const bool usesKept = !keptInUse;
+    keptInUse = true;
+    listeners.clear();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (Component* component = object.ComponentAt(i); component != nullptr && pick(*component)) {
+            listeners.emplace_back(component);
         }
     }
-    // A handler may destroy or deactivate things: each is checked right before it is told.
-    for (const Weak<Component>& weak : handlers) {
-        Component* component = weak.Get();
-        if (component != nullptr && component->IsActiveAndEnabled()) {
-            call(*dynamic_cast<IPointerHandler*>(component));
-        }
-    }
-}
-
-template <class Call>
-void TellComponents(GameObject& object, const Call& call) {
-    const std::vector<Component*> all = object.GetAllComponents();
-    const std::vector<Weak<Component>> components(all.begin(), all.end());
-    for (const Weak<Component>& weak : components) {
+    for (const Weak<Component>& weak : listeners) {
         Component* component = weak.Get();
         if (component != nullptr && component->IsActiveAndEnabled()) {
             call(*component);
         }
     }
+    listeners.clear();
+    if (usesKept) {
+        keptInUse = false;
+    }
 }
+
 
 GameObject* WorldObjectUnder(World& world, glm::vec2 screenPoint) {
     const Camera* camera = Camera::Main();
@@ -82,17 +85,32 @@ GameObject* WorldObjectUnder(World& world, glm::vec2 screenPoint) {
 
 }  // namespace
 
+template <class Call>
+void TouchDispatcher::TellHandlers(GameObject& object, const Call& call) {
+    TellEach(
+        object, m_Listeners, m_Telling,
+        [](Component& c) { return dynamic_cast<IPointerHandler*>(&c) != nullptr; },
+        [&call](Component& c) { call(*dynamic_cast<IPointerHandler*>(&c)); });
+}
+
+template <class Call>
+void TouchDispatcher::TellComponents(GameObject& object, const Call& call) {
+    TellEach(
+        object, m_Listeners, m_Telling, [](Component& /*c*/) { return true; }, call);
+}
+
 void TouchDispatcher::OnInput(World& world) {
-    const std::vector<PointerEvent> events = world.GetInput().TakeAll();
-    if (!events.empty()) {
+    world.GetInput().TakeAll(m_Events);
+    if (!m_Events.empty()) {
         // Touches are tested against this frame's layout, as it will be drawn.
         LayoutGroup::ApplyAll(world);
-        for (const PointerEvent& event : events) {
+        for (const PointerEvent& event : m_Events) {
             Dispatch(world, event);
         }
     }
     // Typing after the touches, so a tap that focuses a field takes the keys of the same frame.
-    for (const TextEvent& key : world.GetInput().TakeText()) {
+    world.GetInput().TakeText(m_Text);
+    for (const TextEvent& key : m_Text) {
         switch (key.Type) {
             case TextEvent::Kind::TEXT:
                 TextInput::Type(world, key.Text);
@@ -122,7 +140,14 @@ void TouchDispatcher::Dispatch(World& world, const PointerEvent& event) {
 }
 
 Graphic* TouchDispatcher::RaycastInterface(World& world, glm::vec2 screenPoint) {
-    const std::vector<CanvasLayer> layers = CollectCanvases(world);
+    CanvasCollection collection;
+    return RaycastInterface(world, screenPoint, collection);
+}
+
+Graphic* TouchDispatcher::RaycastInterface(World& world, glm::vec2 screenPoint,
+                                           CanvasCollection& collection) {
+    collection.Collect(world);
+    const std::span<const CanvasLayer> layers = collection.Layers();
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         for (auto element = layer->Elements.rbegin(); element != layer->Elements.rend();
              ++element) {
@@ -166,7 +191,7 @@ void TouchDispatcher::Down(World& world, const PointerEvent& event) {
     press.PressPosition = event.Position;
     press.LastPosition = event.Position;
     GameObject* target = nullptr;
-    if (const Graphic* hit = RaycastInterface(world, event.Position)) {
+    if (const Graphic* hit = RaycastInterface(world, event.Position, m_Canvases)) {
         press.OnInterface = true;
         target = HandlerObjectFor(*hit);
     } else {

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/ui/CanvasCollection.h"
 
 namespace engine {
 class GameObject;
@@ -42,6 +43,9 @@ public:
 
     // The interface element a touch at this point would go to; null when it passes through.
     [[nodiscard]] static Graphic* RaycastInterface(World& world, glm::vec2 screenPoint);
+    // The same through lists kept for the next time.
+    [[nodiscard]] static Graphic* RaycastInterface(World& world, glm::vec2 screenPoint,
+                                                   CanvasCollection& collection);
 
     // What the pointer went down on (the handler object or the world object); null when it is
     // not down, or went down on nothing that listens.
@@ -66,6 +70,17 @@ private:
 
     std::vector<Press> m_Presses;
     Weak<TextField> m_Focused;
+    // Kept from frame to frame, so that a warm dispatcher allocates nothing.
+    std::vector<PointerEvent> m_Events;
+    std::vector<TextEvent> m_Text;
+    CanvasCollection m_Canvases;
+    std::vector<Weak<Component>> m_Listeners;
+    bool m_Telling = false;  // m_Listeners is in use
+
+    template <class Call>
+    void TellHandlers(GameObject& object, const Call& call);
+    template <class Call>
+    void TellComponents(GameObject& object, const Call& call);
 };
 
 }  // namespace engine::ui
