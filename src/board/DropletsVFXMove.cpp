@@ -1,7 +1,6 @@
 #include "board/DropletsVFXMove.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -30,7 +29,7 @@ engine::Routine DropletsVFXMove::Fly() {
     // The callback usually returns this object to the pool, which stops this routine: run a copy
     // so the callable is not destroyed while it runs.
     if (CallbackAfterStop) {
-        const std::function<void()> callback = CallbackAfterStop;
+        const engine::Callback<void()> callback = CallbackAfterStop;
         callback();
     }
 }

@@ -1,5 +1,7 @@
 #include "board/MapManager.h"
 
+#include <algorithm>
+
 #include "board/GridController.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
@@ -119,14 +121,17 @@ GridController* MapManager::GetRandomEmptyGrid() const {
     if (IsFullGrid()) {
         return nullptr;
     }
-    std::vector<GridController*> empty;
+    const auto empty = static_cast<int>(std::count_if(
+        ListGridController.begin(), ListGridController.end(),
+        [](const GridController* cell) { return cell->isEmpty; }));
+    // The how-manieth empty cell, in board order.
+    int left = engine::Rng().Range(0, empty);
     for (GridController* cell : ListGridController) {
-        if (cell->isEmpty) {
-            empty.push_back(cell);
+        if (cell->isEmpty && left-- == 0) {
+            return cell;
         }
     }
-    const int index = engine::Rng().Range(0, static_cast<int>(empty.size()));
-    return empty[static_cast<std::size_t>(index)];
+    return nullptr;
 }
 
 bool MapManager::IsFullGrid() const {
@@ -208,11 +213,13 @@ engine::Routine MapManager::ExplodeRoutine(BaseMainController* source) {
     const engine::WaitForSeconds wait(ExplosionDropletInterval);
     // Over a copy: a droplet that lands meanwhile may change the board, yet this explosion still
     // fires at the cells it began with (the level's end stops it with the board).
-    const std::vector<GridController*> cells = ListGridController;
+    std::vector<GridController*> cells = m_ExplosionCells.Take();
+    cells.assign(ListGridController.begin(), ListGridController.end());
     for (GridController* cell : cells) {
         cell->FireDroplet(source);
         co_await wait;
     }
+    m_ExplosionCells.Give(std::move(cells));
 }
 
 void MapManager::EndState(::END_STATE state) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SpareList.h"
 #include "flow/GameEnums.h"
 #include "flow/PhaseInterfaces.h"
 #include "foundation/EventSubscriptions.h"
@@ -107,6 +108,8 @@ protected:
 private:
     // Shuffles the board and fires at every cell from `source`, one droplet per interval.
     engine::Routine ExplodeRoutine(BaseMainController* source);
+    // The cells an explosion fires at, copied from the board as it begins.
+    engine::SpareList<GridController*> m_ExplosionCells;
 
     std::vector<GridController*> m_OwnShowDamageObj;
     // Its event subscriptions, all removed when it is destroyed.

@@ -12,7 +12,7 @@ void VFXMove::Dead() {
 }
 
 void VFXMove::Init(const glm::vec3& newStartPos, const glm::vec3& newEndPos,
-                   std::function<void()> callback) {
+                   engine::Callback<void()> callback) {
     GetGameObject().transform.SetPosition(newStartPos);
     CallbackAfterStop = std::move(callback);
     startPos = newStartPos;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <glm/vec3.hpp>
 
+#include "engine/Callback.h"
 #include "engine/Component.h"
 #include "foundation/IDead.h"
 
@@ -15,12 +15,12 @@ public:
     glm::vec3 startPos{0.0f};
     glm::vec3 endPos{0.0f};
     // Run when the flight ends; may be unset.
-    std::function<void()> CallbackAfterStop;
+    engine::Callback<void()> CallbackAfterStop;
 
     void Dead() override;
     // Moves the object to `newStartPos` at once and stores the ends and the callback.
     virtual void Init(const glm::vec3& newStartPos, const glm::vec3& newEndPos,
-                      std::function<void()> callback);
+                      engine::Callback<void()> callback);
     // Starts the effect's movement; the base does nothing.
     virtual void DoAction() {}
     // Runs CallbackAfterStop if it is set.

@@ -1,5 +1,7 @@
 #include "engine/MemoryPreferenceStore.h"
 
+#include <algorithm>
+
 namespace engine {
 
 bool MemoryPreferenceStore::HasKey(std::string_view key) const {
@@ -17,7 +19,12 @@ int32_t MemoryPreferenceStore::GetInt(std::string_view key, int32_t defaultValue
 
 void MemoryPreferenceStore::SetInt(std::string_view key, int32_t value) {
     NoteWrite(key);
-    m_Values.insert_or_assign(std::string(key), Value(value));
+    // A key written before keeps its entry: the lives countdown writes every second.
+    if (const auto it = m_Values.find(key); it != m_Values.end()) {
+        it->second = value;
+        return;
+    }
+    m_Values.emplace(std::string(key), Value(value));
 }
 
 std::string MemoryPreferenceStore::GetString(std::string_view key,
@@ -55,7 +62,10 @@ void MemoryPreferenceStore::ResetWriteCount() {
 
 void MemoryPreferenceStore::NoteWrite(std::string_view key) {
     ++m_WriteCount;
-    m_WrittenKeys.emplace_back(key);
+    // Each key once, however often it is written, so the record stays as small as the profile.
+    if (std::find(m_WrittenKeys.begin(), m_WrittenKeys.end(), key) == m_WrittenKeys.end()) {
+        m_WrittenKeys.emplace_back(key);
+    }
 }
 
 }  // namespace engine

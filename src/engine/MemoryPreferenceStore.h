@@ -31,6 +31,7 @@ public:
     void DeleteAll() override;
 
     [[nodiscard]] int WriteCount() const { return m_WriteCount; }
+    // The keys written since the last reset, each once, in the order first written.
     [[nodiscard]] const std::vector<std::string>& WrittenKeys() const { return m_WrittenKeys; }
     // Forgets the write history (not the values), e.g. after a test has set up its profile.
     void ResetWriteCount();

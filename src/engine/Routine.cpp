@@ -266,10 +266,7 @@ void RoutineScheduler::Compact() {
     if (m_PassDepth > 0) {
         return;
     }
-    // A nested compaction (from a frame's destructor) finds the spare list taken and makes its
-    // own.
-    std::vector<std::shared_ptr<detail::RoutineEntry>> finished = std::move(m_Finished);
-    finished.clear();
+    std::vector<std::shared_ptr<detail::RoutineEntry>> finished = m_Finished.Take();
     auto done = [](const std::shared_ptr<detail::RoutineEntry>& e) { return e->Done; };
     for (auto& entry : m_Entries) {
         if (done(entry)) {
@@ -277,7 +274,7 @@ void RoutineScheduler::Compact() {
         }
     }
     if (finished.empty()) {
-        m_Finished = std::move(finished);
+        m_Finished.Give(std::move(finished));
         return;
     }
     m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(), done), m_Entries.end());
@@ -298,10 +295,7 @@ void RoutineScheduler::Compact() {
             m_Spare.push_back(std::move(entry));
         }
     }
-    finished.clear();
-    if (finished.capacity() > m_Finished.capacity()) {
-        m_Finished = std::move(finished);
-    }
+    m_Finished.Give(std::move(finished));
 }
 
 std::size_t RoutineScheduler::RunningCount() const {

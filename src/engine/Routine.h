@@ -8,6 +8,7 @@
 #include "engine/BlockPool.h"
 #include "engine/Callback.h"
 #include "engine/Object.h"
+#include "engine/SpareList.h"
 
 namespace engine {
 
@@ -192,7 +193,7 @@ private:
     // Entries of ended routines, ready for the next start, and the compaction's list, kept
     // between frames so that a warm scheduler allocates nothing.
     std::vector<std::shared_ptr<detail::RoutineEntry>> m_Spare;
-    std::vector<std::shared_ptr<detail::RoutineEntry>> m_Finished;
+    SpareList<std::shared_ptr<detail::RoutineEntry>> m_Finished;
     uint64_t m_NextGeneration = 1;
     int m_PassDepth = 0;
 };

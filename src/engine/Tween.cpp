@@ -89,9 +89,7 @@ void TweenManager::Compact() {
     }
     // Finished tweens are moved out first and freed once the list is consistent again: freeing a
     // tween frees its callbacks, whose captures may reach back here.
-    // A nested compaction (from a freed callback) finds the spare list taken and makes its own.
-    std::vector<std::shared_ptr<detail::TweenBase>> finished = std::move(m_Finished);
-    finished.clear();
+    std::vector<std::shared_ptr<detail::TweenBase>> finished = m_Finished.Take();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_Tweens.size(); ++i) {
         if (m_Tweens[i]->IsActive() && !m_Tweens[i]->IsNested()) {
@@ -104,10 +102,7 @@ void TweenManager::Compact() {
         }
     }
     m_Tweens.resize(kept);
-    finished.clear();
-    if (finished.capacity() > m_Finished.capacity()) {
-        m_Finished = std::move(finished);
-    }
+    m_Finished.Give(std::move(finished));
 }
 
 }  // namespace engine

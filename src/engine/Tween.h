@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/SpareList.h"
 #include "engine/TweenHandle.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ private:
 
     std::vector<std::shared_ptr<detail::TweenBase>> m_Tweens;
     // Kept between compactions so a warm one allocates nothing.
-    std::vector<std::shared_ptr<detail::TweenBase>> m_Finished;
+    SpareList<std::shared_ptr<detail::TweenBase>> m_Finished;
     // Nesting depth of passes over m_Tweens (Update, Kill): entries are only removed at depth 0.
     int m_Busy = 0;
 };

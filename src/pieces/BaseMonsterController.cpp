@@ -35,6 +35,12 @@ constexpr float BoardScale = 2.0f;
 }  // namespace
 
 void BaseMonsterController::Init() {
+    // Room for the largest pattern, so rebuilding the list and its copy during play never
+    // allocates.
+    ToDoEffect.reserve(kMostCellsHit);
+    std::vector<GridController*> firedAt = m_FiredAt.Take();
+    firedAt.reserve(kMostCellsHit);
+    m_FiredAt.Give(std::move(firedAt));
     CurrentStat = ::MonsterData{};
     engine::GameObject& self = GetGameObject();
     Morv_Dragger = self.GetComponent<::Morv_Dragger>();
@@ -218,12 +224,14 @@ void BaseMonsterController::EndState(::END_STATE state) {
 
 void BaseMonsterController::FireAtToDoEffect() {
     // A copy: a landing may rebuild lists (the board's preview holds this very list).
-    const std::vector<GridController*> cells = ToDoEffect;
+    std::vector<GridController*> cells = m_FiredAt.Take();
+    cells.assign(ToDoEffect.begin(), ToDoEffect.end());
     for (GridController* cell : cells) {
         if (cell != nullptr) {
             cell->FireDroplet(this);
         }
     }
+    m_FiredAt.Give(std::move(cells));
 }
 
 void BaseMonsterController::PlayState(int stateHash) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Delegate.h"
+#include "engine/SpareList.h"
 #include "engine/TweenHandle.h"
 #include "flow/PhaseInterfaces.h"
 #include "flow/level/MonsterData.h"
@@ -40,6 +41,8 @@ public:
     // keeps a reference to this very list for its merge preview, so every rebuild changes what
     // the preview holds.
     std::vector<GridController*> ToDoEffect;
+    // More cells than any skill hits (a pattern repeated three times at the highest level).
+    static constexpr std::size_t kMostCellsHit = 64;
 
     // Entrance of a freshly summoned level-1 monster: from above the summoning well to its cell
     // in 0.7 s, then "Bounce".
@@ -104,4 +107,6 @@ private:
 
     // The entrance flight, while it runs.
     engine::TweenHandle m_Entrance;
+    // The cells a skill fires at, copied from ToDoEffect while the droplets go out.
+    engine::SpareList<GridController*> m_FiredAt;
 };

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "AllocationCounting.h"
 #include "EventBusTestSupport.h"
 #include "engine/Component.h"
 #include "engine/Delegate.h"
@@ -19,56 +17,6 @@
 #include "engine/World.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
-
-// Counts every allocation in this test binary, so a test can check that a publication makes
-// none. Each replacement forwards to malloc / free; nothing else changes. A replacement holds for
-// the whole binary, so this file is the only one of the folder's tests that may define one.
-namespace {
-std::atomic<std::size_t> g_AllocationCount{0};
-}  // namespace
-
-// Optimising, GCC 12 inlines these deletes where a replaced operator new allocated and reports the
-// free as a mismatch; here every new is malloc and every delete free, so it is not one.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-// The non-throwing forms too, so every pairing of new and delete in this binary goes through
-// malloc / free (the sanitizer build reports a mix as a mismatch).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -382,12 +330,12 @@ TEST_F(EventHandlerTest, PublicationAllocatesNothing) {
     }
     TestMonster monster{10};
 
-    const std::size_t before = g_AllocationCount.load();
+    const std::size_t before = AllocationsSoFar();
     EventHandler::ExecuteEvent(EventID::m_next_turn);
     EventHandler::ExecuteEvent<TestMonster*>(EventID::m_showCanMerge, &monster);
     EventHandler::ExecuteEvent(&kOwnerA, EventID::m_next_turn);
     EventHandler::ExecuteEvent(EventID::m_rebuild_layout);
-    const std::size_t after = g_AllocationCount.load();
+    const std::size_t after = AllocationsSoFar();
 
     EXPECT_EQ(after - before, 0u);
     for (const Counter& counter : counters) {
@@ -427,12 +375,12 @@ TEST(ActivationAllocationTest, TurningAWarmObjectOnAndOffAllocatesNothing) {
         world.Step(1.0f / 60.0f);
     }
 
-    const std::size_t before = g_AllocationCount.load();
+    const std::size_t before = AllocationsSoFar();
     for (int i = 0; i < 100; ++i) {
         copy.SetActive(false);
         copy.SetActive(true);
     }
-    const std::size_t after = g_AllocationCount.load();
+    const std::size_t after = AllocationsSoFar();
 
     EXPECT_EQ(after - before, 0u);
     EXPECT_EQ(switcher.Enables, 104);
@@ -470,14 +418,14 @@ TEST(ActivationAllocationTest, AWarmFrameAllocatesNothing) {
         world.Step(1.0f / 60.0f);
     }
 
-    const std::size_t before = g_AllocationCount.load();
+    const std::size_t before = AllocationsSoFar();
     for (int i = 0; i < 100; ++i) {
         if (i == 50) {
             later.SetActive(true);  // its Start comes in the next frame
         }
         world.Step(1.0f / 60.0f);
     }
-    const std::size_t after = g_AllocationCount.load();
+    const std::size_t after = AllocationsSoFar();
     world.RemoveSystem(&system);
 
     EXPECT_EQ(after - before, 0u);

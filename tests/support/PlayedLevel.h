@@ -192,6 +192,8 @@ public:
 
     [[nodiscard]] TestWorld& World() { return *m_World; }
     [[nodiscard]] EventTrace& Events() { return *m_Events; }
+    // Stops recording the events (a test that counts allocations: recording makes some).
+    void StopRecordingEvents() { m_Events.reset(); }
     [[nodiscard]] GameManager& Manager() { return *m_World->LevelManager(); }
     [[nodiscard]] MapManager& Map() { return *Manager().MapManager; }
     [[nodiscard]] UITargetWinZone& Tracker() {
