@@ -122,6 +122,7 @@ const GroundShape& Collider::CachedFootprint() const {
         return m_KeptFootprint;
     }
     m_KeptFootprint = Footprint();
+    ++m_FootprintStamp;
     if (keepable) {
         KeepChain(shapeKey);
     } else {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -75,6 +76,8 @@ protected:
     static bool ClipToSlab(float origin, float direction, float halfWidth, float& from, float& to);
 
 private:
+    friend class TriggerSystem;
+
     // What one level of the transform chain was when the footprint was kept.
     struct Link {
         const GameObject* Object = nullptr;
@@ -92,6 +95,16 @@ private:
     mutable glm::vec3 m_KeptCenter{0.0f};
     mutable glm::vec4 m_KeptShape{0.0f};
     mutable GroundShape m_KeptFootprint;
+    // Advances whenever CachedFootprint works the footprint out afresh, so a reader that noted it
+    // can tell whether the footprint may have changed since.
+    mutable uint64_t m_FootprintStamp = 0;
+
+    // Kept by the trigger pass and read by nothing else: the pass that last counted this collider
+    // as a volume (0: none), the footprint stamp that pass saw, and, during a pass, whether the
+    // pass found it moved, new or no longer a volume.
+    uint64_t m_TriggerPass = 0;
+    uint64_t m_TriggerSeenStamp = 0;
+    bool m_TriggerChanged = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "engine/Collider.h"
@@ -17,11 +18,6 @@ namespace {
 std::vector<TriggerSystem*>& Registry() {
     static std::vector<TriggerSystem*> systems;
     return systems;
-}
-
-bool IsRegistered(const TriggerSystem* system) {
-    const auto& systems = Registry();
-    return std::find(systems.begin(), systems.end(), system) != systems.end();
 }
 
 }  // namespace
@@ -44,6 +40,10 @@ void TriggerSystem::Shutdown() {
     m_World = nullptr;
     m_Pairs.clear();
     m_Queue.clear();
+    m_Entries.clear();
+    m_Oversized.clear();
+    m_Touching.clear();
+    m_VolumeCount = 0;
 }
 
 TriggerSystem* TriggerSystem::Of(const World& world) {
@@ -55,23 +55,43 @@ TriggerSystem* TriggerSystem::Of(const World& world) {
     return nullptr;
 }
 
-void TriggerSystem::VolumeLeaving(const Collider& volume) {
+void TriggerSystem::VolumeLeaving(Collider& volume) {
     const World* world = &volume.GetWorld();
-    // A report may shut a system down; ask the registry again before each call.
-    const std::vector<TriggerSystem*> systems = Registry();
-    for (TriggerSystem* system : systems) {
-        if (IsRegistered(system) && system->m_World == world) {
+    // No handler runs while pairs end, so the registry holds still for this walk.
+    for (TriggerSystem* system : Registry()) {
+        if (system->m_World == world) {
             system->EndPairsOf(volume);
         }
     }
+    // Reports may shut systems down or make new ones: each round asks the registry afresh.
+    while (TriggerSystem* system = NextToFlush(world)) {
+        system->Flush();
+    }
+}
+
+TriggerSystem* TriggerSystem::NextToFlush(const World* world) {
+    for (TriggerSystem* system : Registry()) {
+        // A system already flushing delivers what was queued once its handler returns.
+        if (system->m_World == world && !system->m_Flushing && !system->m_Queue.empty()) {
+            return system;
+        }
+    }
+    return nullptr;
 }
 
 namespace {
 
 // A volume spanning more grid cells than this is tested against every other volume instead.
-constexpr int kMaxCellsPerVolume = 64;
+constexpr int64_t kMaxCellsPerVolume = 64;
 // Beyond this many cells from the origin a volume is treated as spanning too many.
 constexpr float kGridReach = 1.0e6f;
+
+// Numbers of passes, shared by every system, so that a collider's mark names one pass of one
+// system and a mark left by another system (or an earlier one) never passes for this one's.
+uint64_t NextPassNumber() {
+    static uint64_t last = 0;
+    return ++last;
+}
 
 detail::TriggerTouch MakeTouch(Collider* a, Collider* b) {
     return std::less<const Collider*>()(a, b) ? detail::TriggerTouch{a, b}
@@ -107,75 +127,41 @@ uint64_t CellKey(int x, int z) {
            static_cast<uint64_t>(static_cast<uint32_t>(z));
 }
 
-}  // namespace
+// The grid cells a footprint covers, both ends included.
+struct CellSpan {
+    int X0 = 0;
+    int Z0 = 0;
+    int X1 = -1;
+    int Z1 = -1;
+};
 
-void TriggerSystem::FindTouching() {
-    m_Cells.clear();
-    m_Oversized.clear();
-    m_Candidates.clear();
-    m_Touching.clear();
-    const float cell = CellSize > 0.0f ? CellSize : 1.0f;
-    for (std::size_t i = 0; i < m_Volumes.size(); ++i) {
-        const auto index = static_cast<uint32_t>(i);
-        glm::vec2 low;
-        glm::vec2 high;
-        Bounds(m_Volumes[i].Shape, low, high);
-        low /= cell;
-        high /= cell;
-        const bool inReach = std::abs(low.x) < kGridReach && std::abs(low.y) < kGridReach &&
-                             std::abs(high.x) < kGridReach && std::abs(high.y) < kGridReach;
-        if (!inReach) {
-            m_Oversized.push_back(index);  // far out, or not a number: no cells to put it in
-            continue;
-        }
-        const int x0 = static_cast<int>(std::floor(low.x));
-        const int z0 = static_cast<int>(std::floor(low.y));
-        const int x1 = static_cast<int>(std::floor(high.x));
-        const int z1 = static_cast<int>(std::floor(high.y));
-        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerVolume) {
-            m_Oversized.push_back(index);
-            continue;
-        }
-        for (int x = x0; x <= x1; ++x) {
-            for (int z = z0; z <= z1; ++z) {
-                m_Cells.push_back({CellKey(x, z), index});
-            }
-        }
+// False when the footprint has no place in the grid: too many cells, too far out or not a
+// number. `cell` is the side of a cell.
+bool SpanOf(const GroundShape& shape, float cell, CellSpan& span) {
+    glm::vec2 low;
+    glm::vec2 high;
+    Bounds(shape, low, high);
+    low /= cell;
+    high /= cell;
+    const bool inReach = std::abs(low.x) < kGridReach && std::abs(low.y) < kGridReach &&
+                         std::abs(high.x) < kGridReach && std::abs(high.y) < kGridReach;
+    if (!inReach) {
+        return false;
     }
-    std::sort(m_Cells.begin(), m_Cells.end(), [](const CellEntry& a, const CellEntry& b) {
-        return a.Cell != b.Cell ? a.Cell < b.Cell : a.Volume < b.Volume;
-    });
-    for (std::size_t runStart = 0; runStart < m_Cells.size();) {
-        std::size_t runEnd = runStart + 1;
-        while (runEnd < m_Cells.size() && m_Cells[runEnd].Cell == m_Cells[runStart].Cell) {
-            ++runEnd;
-        }
-        for (std::size_t a = runStart; a < runEnd; ++a) {
-            for (std::size_t b = a + 1; b < runEnd; ++b) {
-                m_Candidates.emplace_back(m_Cells[a].Volume, m_Cells[b].Volume);
-            }
-        }
-        runStart = runEnd;
-    }
-    for (const uint32_t big : m_Oversized) {
-        for (std::size_t i = 0; i < m_Volumes.size(); ++i) {
-            const auto other = static_cast<uint32_t>(i);
-            if (other != big) {
-                m_Candidates.emplace_back(std::min(big, other), std::max(big, other));
-            }
-        }
-    }
-    std::sort(m_Candidates.begin(), m_Candidates.end());
-    m_Candidates.erase(std::unique(m_Candidates.begin(), m_Candidates.end()), m_Candidates.end());
-    for (const auto& [i, j] : m_Candidates) {
-        const Volume& a = m_Volumes[i];
-        const Volume& b = m_Volumes[j];
-        if (a.Object != b.Object && a.Shape.Overlaps(b.Shape)) {
-            m_Touching.push_back(MakeTouch(a.Owner, b.Owner));
-        }
-    }
-    std::sort(m_Touching.begin(), m_Touching.end(), TouchLess);
+    span.X0 = static_cast<int>(std::floor(low.x));
+    span.Z0 = static_cast<int>(std::floor(low.y));
+    span.X1 = static_cast<int>(std::floor(high.x));
+    span.Z1 = static_cast<int>(std::floor(high.y));
+    const int64_t cells = (int64_t{span.X1} - span.X0 + 1) * (int64_t{span.Z1} - span.Z0 + 1);
+    return cells <= kMaxCellsPerVolume;
 }
+
+bool EntryLess(const uint64_t cell, const Collider* volume, const uint64_t otherCell,
+               const Collider* otherVolume) {
+    return cell != otherCell ? cell < otherCell : std::less<const Collider*>()(volume, otherVolume);
+}
+
+}  // namespace
 
 bool TriggerSystem::IsTouching(Collider* a, Collider* b) const {
     const Touch key = MakeTouch(a, b);
@@ -183,19 +169,182 @@ bool TriggerSystem::IsTouching(Collider* a, Collider* b) const {
     return it != m_Touching.end() && SameTouch(*it, key);
 }
 
+// A pass: take stock of the volumes; if none changed, none left and the grid stayed, the touching
+// pairs are those of the last pass and every one is already a pair, so there is nothing to tell.
+// Otherwise forget what the changed volumes had, find their touches anew, and compare the
+// touching pairs with the known pairs as before.
 void TriggerSystem::OnTriggers(World& world) {
     if (m_World != &world) {
         return;  // shut down, or another world's
     }
-    m_Volumes.clear();
+    if (!TakeStock(world)) {
+        return;
+    }
+    DropChanged();
+    FindNewTouches(world);
+    MergeNewTouchesAndEntries();
+    for (Collider* collider : m_Changed) {
+        collider->m_TriggerChanged = false;
+    }
+    ReportChanges();
+}
+
+// Walks the volumes, reading every footprint, and lists the changed ones. True when anything
+// is to be redone.
+bool TriggerSystem::TakeStock(World& world) {
+    const uint64_t last = m_LastPass;
+    m_LastPass = NextPassNumber();
+    m_Changed.clear();
+    m_Dirty.clear();
+    const float cell = CellSize > 0.0f ? CellSize : 1.0f;
+    std::size_t stillHere = 0;
+    std::size_t volumes = 0;
     for (Collider* collider : world.Listed<Collider>()) {
-        if (collider->IsTrigger) {
-            m_Volumes.push_back(
-                {collider, &collider->GetGameObject(), collider->CachedFootprint()});
+        const bool wasVolume = last != 0 && collider->m_TriggerPass == last;
+        stillHere += wasVolume ? 1 : 0;
+        if (!collider->IsTrigger) {
+            if (wasVolume) {
+                collider->m_TriggerChanged = true;
+                m_Changed.push_back(collider);
+            }
+            continue;
+        }
+        static_cast<void>(collider->CachedFootprint());
+        collider->m_TriggerPass = m_LastPass;
+        ++volumes;
+        if (!wasVolume || collider->m_FootprintStamp != collider->m_TriggerSeenStamp) {
+            collider->m_TriggerSeenStamp = collider->m_FootprintStamp;
+            collider->m_TriggerChanged = true;
+            m_Changed.push_back(collider);
+            m_Dirty.push_back(collider);
         }
     }
-    FindTouching();
+    // Every volume that stops taking part says so (EndPairsOf); one that went without a word
+    // leaves the count short, and then nothing kept can be trusted.
+    const bool startOver = cell != m_GridCell || stillHere != m_VolumeCount;
+    m_VolumeCount = volumes;
+    m_GridCell = cell;
+    const bool left = std::exchange(m_VolumeLeft, false);
+    if (startOver) {
+        StartOver(world);
+        return true;
+    }
+    return left || !m_Changed.empty();
+}
 
+// Forgets everything kept and takes every volume as changed.
+void TriggerSystem::StartOver(World& world) {
+    for (Collider* collider : m_Changed) {
+        collider->m_TriggerChanged = false;
+    }
+    m_Entries.clear();
+    m_Oversized.clear();
+    m_Touching.clear();
+    m_Changed.clear();
+    m_Dirty.clear();
+    for (Collider* collider : world.Listed<Collider>()) {
+        if (collider->IsTrigger) {
+            collider->m_TriggerChanged = true;
+            m_Changed.push_back(collider);
+            m_Dirty.push_back(collider);
+        }
+    }
+}
+
+// Takes the cells, oversized entries and touches of every changed volume out of the kept lists.
+void TriggerSystem::DropChanged() {
+    const auto changed = [](const Collider* volume) { return volume->m_TriggerChanged; };
+    std::erase_if(m_Entries, [&](const CellEntry& e) { return changed(e.Volume); });
+    std::erase_if(m_Oversized, changed);
+    std::erase_if(m_Touching, [&](const Touch& t) { return changed(t.Low) || changed(t.High); });
+}
+
+void TriggerSystem::AddCandidate(Collider* a, Collider* b) {
+    if (a != b && &a->GetGameObject() != &b->GetGameObject()) {
+        m_Candidates.push_back(MakeTouch(a, b));
+    }
+}
+
+// Lists in m_Candidates, sorted, the touches of the changed volumes that are volumes now, and in
+// m_NewEntries their cells. Unchanged volumes keep their touches among themselves.
+void TriggerSystem::FindNewTouches(World& world) {
+    m_Candidates.clear();
+    m_NewEntries.clear();
+    const std::size_t oversizedKept = m_Oversized.size();
+    for (Collider* volume : m_Dirty) {
+        CellSpan span;
+        if (!SpanOf(SeenFootprint(*volume), m_GridCell, span)) {
+            m_Oversized.push_back(volume);
+            continue;
+        }
+        for (int x = span.X0; x <= span.X1; ++x) {
+            for (int z = span.Z0; z <= span.Z1; ++z) {
+                const uint64_t key = CellKey(x, z);
+                // Unchanged volumes in the same cell.
+                const auto from =
+                    std::lower_bound(m_Entries.begin(), m_Entries.end(), key,
+                                     [](const CellEntry& e, uint64_t k) { return e.Cell < k; });
+                for (auto it = from; it != m_Entries.end() && it->Cell == key; ++it) {
+                    AddCandidate(volume, it->Volume);
+                }
+                m_NewEntries.push_back({key, volume});
+            }
+        }
+        for (std::size_t i = 0; i < oversizedKept; ++i) {
+            AddCandidate(volume, m_Oversized[i]);
+        }
+    }
+    // Changed volumes sharing a cell.
+    std::sort(m_NewEntries.begin(), m_NewEntries.end(), [](const CellEntry& a, const CellEntry& b) {
+        return EntryLess(a.Cell, a.Volume, b.Cell, b.Volume);
+    });
+    for (std::size_t runStart = 0; runStart < m_NewEntries.size();) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < m_NewEntries.size() &&
+               m_NewEntries[runEnd].Cell == m_NewEntries[runStart].Cell) {
+            ++runEnd;
+        }
+        for (std::size_t a = runStart; a < runEnd; ++a) {
+            for (std::size_t b = a + 1; b < runEnd; ++b) {
+                AddCandidate(m_NewEntries[a].Volume, m_NewEntries[b].Volume);
+            }
+        }
+        runStart = runEnd;
+    }
+    // Changed volumes in no cell, against every volume.
+    for (std::size_t i = oversizedKept; i < m_Oversized.size(); ++i) {
+        for (Collider* other : world.Listed<Collider>()) {
+            if (other->IsTrigger) {
+                AddCandidate(m_Oversized[i], other);
+            }
+        }
+    }
+    std::sort(m_Candidates.begin(), m_Candidates.end(), TouchLess);
+    m_Candidates.erase(std::unique(m_Candidates.begin(), m_Candidates.end(), SameTouch),
+                       m_Candidates.end());
+    std::erase_if(m_Candidates, [](const Touch& t) {
+        return !SeenFootprint(*t.Low).Overlaps(SeenFootprint(*t.High));
+    });
+}
+
+// Merges the new touches into m_Touching and the new cells into m_Entries, each through its
+// spare buffer (std::inplace_merge would allocate).
+void TriggerSystem::MergeNewTouchesAndEntries() {
+    m_TouchingSpare.clear();
+    std::merge(m_Touching.begin(), m_Touching.end(), m_Candidates.begin(), m_Candidates.end(),
+               std::back_inserter(m_TouchingSpare), TouchLess);
+    m_Touching.swap(m_TouchingSpare);
+    m_EntriesSpare.clear();
+    std::merge(m_Entries.begin(), m_Entries.end(), m_NewEntries.begin(), m_NewEntries.end(),
+               std::back_inserter(m_EntriesSpare), [](const CellEntry& a, const CellEntry& b) {
+                   return EntryLess(a.Cell, a.Volume, b.Cell, b.Volume);
+               });
+    m_Entries.swap(m_EntriesSpare);
+}
+
+// Compares m_Touching with the known pairs: ends the pairs no longer touching, begins the new
+// ones, and delivers the reports.
+void TriggerSystem::ReportChanges() {
     // Pairs that ended, in the order they began; the rest stay in that order.
     m_Ended.clear();
     std::size_t kept = 0;
@@ -257,24 +406,27 @@ void TriggerSystem::OnTriggers(World& world) {
     Flush();
 }
 
-void TriggerSystem::EndPairsOf(const Collider& volume) {
-    std::vector<Pair> ended;
-    const auto involves = [&volume](const Pair& p) {
-        return p.First.Volume.Address() == &volume || p.Second.Volume.Address() == &volume;
+void TriggerSystem::EndPairsOf(Collider& volume) {
+    // Its memory may soon hold a new collider: no trace of it may stay.
+    if (volume.m_TriggerPass == m_LastPass && m_LastPass != 0) {
+        volume.m_TriggerPass = 0;
+        --m_VolumeCount;
+    }
+    const Collider* gone = &volume;
+    std::erase_if(m_Entries, [gone](const CellEntry& e) { return e.Volume == gone; });
+    std::erase_if(m_Oversized, [gone](const Collider* c) { return c == gone; });
+    std::erase_if(m_Touching, [gone](const Touch& t) { return t.Low == gone || t.High == gone; });
+    m_VolumeLeft = true;
+
+    const auto involves = [gone](const Pair& p) {
+        return p.First.Volume.Address() == gone || p.Second.Volume.Address() == gone;
     };
     for (const Pair& pair : m_Pairs) {
         if (involves(pair)) {
-            ended.push_back(pair);
+            QueueExits(pair);
         }
     }
-    if (ended.empty()) {
-        return;
-    }
-    m_Pairs.erase(std::remove_if(m_Pairs.begin(), m_Pairs.end(), involves), m_Pairs.end());
-    for (const Pair& pair : ended) {
-        QueueExits(pair);
-    }
-    Flush();
+    std::erase_if(m_Pairs, involves);
 }
 
 void TriggerSystem::QueueExits(const Pair& pair) {

@@ -36,9 +36,13 @@ struct TriggerTouch {
 //   until it returns, so handlers never nest. A side hears exit for a pair only if it heard the
 //   enter, and an enter not yet delivered when its pair ends is dropped.
 //
-// The pass finds candidate pairs through a uniform grid over the ground plane (CellSize world
-// units a side), so volumes far apart are never tested against each other; reports come in the
-// order an all-pairs test over the volumes in hierarchy order would give.
+// The pass keeps what it found from frame to frame and redoes only what changed: a volume is
+// looked at again when it is new, when its footprint was worked out afresh (it moved, turned,
+// scaled or changed shape) or when it stopped being a trigger. Such a volume finds its candidate
+// pairs through a uniform grid over the ground plane (CellSize world units a side), so volumes
+// far apart are never tested against each other; a frame in which no volume changed only reads
+// each volume's footprint. Reports come in the order an all-pairs test over the volumes in
+// hierarchy order would give.
 //
 // One system per world; InstallPhysics makes and owns it. A system built by hand must be added
 // to the world (AddSystem) and removed before it dies.
@@ -84,24 +88,32 @@ private:
         GameObject* Other = nullptr;
     };
 
-    struct Volume {
-        Collider* Owner = nullptr;
-        const GameObject* Object = nullptr;
-        GroundShape Shape;
-    };
     // One grid cell a volume covers.
     struct CellEntry {
         uint64_t Cell = 0;
-        uint32_t Volume = 0;
+        Collider* Volume = nullptr;
     };
     using Touch = detail::TriggerTouch;
-    // Fills m_Touching with every pair of volumes of different objects that overlap, sorted.
-    void FindTouching();
+
+    // The steps of a pass (see OnTriggers).
+    [[nodiscard]] bool TakeStock(World& world);
+    void StartOver(World& world);
+    void DropChanged();
+    void FindNewTouches(World& world);
+    void AddCandidate(Collider* a, Collider* b);
+    void MergeNewTouchesAndEntries();
+    void ReportChanges();
     [[nodiscard]] bool IsTouching(Collider* a, Collider* b) const;
+    // The footprint the running pass read (TakeStock reads every volume's first).
+    [[nodiscard]] static const GroundShape& SeenFootprint(const Collider& volume) {
+        return volume.m_KeptFootprint;
+    }
 
     // Called by every collider that stops taking part.
-    static void VolumeLeaving(const Collider& volume);
-    void EndPairsOf(const Collider& volume);
+    static void VolumeLeaving(Collider& volume);
+    // Forgets the volume and queues the exits of its pairs; the caller flushes.
+    void EndPairsOf(Collider& volume);
+    [[nodiscard]] static TriggerSystem* NextToFlush(const World* world);
     void QueueExits(const Pair& pair);
     void Flush();
     void Deliver(const Report& report);
@@ -111,12 +123,26 @@ private:
     World* m_World;
     std::vector<Pair> m_Pairs;
     std::vector<Report> m_Queue;
-    // Buffers of the pass, kept between frames so a pass allocates nothing once warm.
-    std::vector<Volume> m_Volumes;
-    std::vector<CellEntry> m_Cells;
-    std::vector<uint32_t> m_Oversized;
-    std::vector<std::pair<uint32_t, uint32_t>> m_Candidates;
-    std::vector<Touch> m_Touching;
+
+    // What the last pass found, kept for the next. After every pass, and after every volume that
+    // leaves (EndPairsOf), m_Touching holds exactly the overlapping pairs of the volumes counted,
+    // m_Pairs holds exactly the pairs of m_Touching, and every pointer in these lists is a live
+    // volume of this world.
+    std::vector<CellEntry> m_Entries;    // the grid cells of every volume, by cell then volume
+    std::vector<Collider*> m_Oversized;  // volumes in no cell, tested against every volume
+    std::vector<Touch> m_Touching;       // the overlapping pairs, sorted (TouchLess)
+    std::size_t m_VolumeCount = 0;       // volumes counted by the last pass and still here
+    uint64_t m_LastPass = 0;             // the number of the last pass (Collider::m_TriggerPass)
+    float m_GridCell = 0.0f;             // the cell size m_Entries was made with
+    bool m_VolumeLeft = false;           // a volume left since the last pass
+
+    // Buffers of one pass, kept between frames so a pass allocates nothing once warm.
+    std::vector<Collider*> m_Changed;  // new, moved or no longer a trigger; flagged
+    std::vector<Collider*> m_Dirty;    // the changed ones that are volumes now
+    std::vector<CellEntry> m_NewEntries;
+    std::vector<CellEntry> m_EntriesSpare;
+    std::vector<Touch> m_Candidates;
+    std::vector<Touch> m_TouchingSpare;
     std::vector<Touch> m_Known;
     std::vector<Pair> m_Ended;
     std::vector<std::pair<Collider*, Collider*>> m_Begun;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -518,6 +522,332 @@ TEST_F(TriggerTest, AVolumeThatGrowsWithoutMovingIsSeenAtOnce) {
         world.Destroy(a);
         world.Destroy(b);
         TakeReports();
+    }
+}
+
+// A few volumes and what is done to them frame by frame, for the scripted tests below.
+struct Scene {
+    engine::World& World;
+    engine::TriggerSystem& System;
+    Journal& Seen;
+    std::map<std::string, GameObject*> Objects;
+
+    // A trigger circle of radius 0.5 with a Listener labelled with its name.
+    GameObject& Create(const std::string& name, glm::vec3 position) {
+        GameObject& object = World.CreateObject(name);
+        object.transform.LocalPosition = position;
+        object.AddComponent<engine::CircleCollider>().IsTrigger = true;
+        object.AddComponent<Listener>(Seen, name);
+        Objects[name] = &object;
+        return object;
+    }
+    GameObject& operator[](const std::string& name) { return *Objects.at(name); }
+    engine::CircleCollider& Circle(const std::string& name) {
+        return *(*this)[name].GetComponent<engine::CircleCollider>();
+    }
+    void Move(const std::string& name, glm::vec3 position) {
+        (*this)[name].transform.LocalPosition = position;
+    }
+};
+
+TEST(TriggerScriptTest, ReportsFollowEveryKindOfChangeFrameByFrame) {
+    struct Step {
+        void (*Act)(Scene& scene);  // before the frame; what it reports at once counts too
+        Journal Expected;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, glm::vec3>> Volumes;  // radius 0.5, in this order
+        std::vector<Step> Steps;
+    };
+    const auto nothing = [](Scene&) {};
+    const Case cases[] = {
+        {"moving in, across cells and out",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {5.0f, 0.0f, 0.0f}}},
+         {{nothing, {}},
+          {[](Scene& s) {
+               s.Move("b", {0.8f, 0.0f, 0.0f});
+           },
+           {"a enter b", "b enter a"}},
+          {[](Scene& s) {
+               s.Move("b", {0.2f, 0.0f, -0.7f});
+           },
+           {}},
+          {[](Scene& s) {
+               s.Move("b", {-0.7f, 0.0f, 0.1f});
+           },
+           {}},
+          {[](Scene& s) {
+               s.Move("b", {-3.0f, 0.0f, 0.0f});
+           },
+           {"a exit b", "b exit a"}},
+          {nothing, {}}}},
+        {"one moved onto another's former place in the same frame",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {5.0f, 0.0f, 0.0f}}, {"c", {0.6f, 0.0f, 0.0f}}},
+         {{nothing, {"a enter c", "c enter a"}},
+          {[](Scene& s) {
+               s.Move("a", {10.0f, 0.0f, 0.0f});
+               s.Move("b", {0.0f, 0.0f, 0.0f});
+           },
+           {"a exit c", "c exit a", "b enter c", "c enter b"}},
+          {nothing, {}}}},
+        {"both sides of a pair moving together",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {0.5f, 0.0f, 0.0f}}, {"c", {3.2f, 0.0f, 0.0f}}},
+         {{nothing, {"a enter b", "b enter a"}},
+          {[](Scene& s) {
+               s.Move("a", {2.5f, 0.0f, 0.0f});
+               s.Move("b", {3.0f, 0.0f, 0.0f});
+           },
+           {"a enter c", "c enter a", "b enter c", "c enter b"}},
+          {[](Scene& s) {
+               s.Move("a", {-2.5f, 0.0f, 0.0f});
+               s.Move("b", {-2.0f, 0.0f, 0.0f});
+           },
+           {"a exit c", "c exit a", "b exit c", "c exit b"}}}},
+        {"disabled and enabled again within one frame while overlapping",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {0.3f, 0.0f, 0.0f}}},
+         {{nothing, {"a enter b", "b enter a"}},
+          {[](Scene& s) {
+               s.Circle("b").SetEnabled(false);
+               s.Circle("b").SetEnabled(true);
+           },
+           {"a exit b", "b exit a", "a enter b", "b enter a"}},
+          {[](Scene& s) {
+               s["b"].SetActive(false);
+               s.Move("b", {0.0f, 0.0f, 0.4f});
+               s["b"].SetActive(true);
+           },
+           {"a exit b", "b exit a", "a enter b", "b enter a"}},
+          {nothing, {}}}},
+        {"no longer a trigger, then one again",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {0.3f, 0.0f, 0.0f}}},
+         {{nothing, {"a enter b", "b enter a"}},
+          {[](Scene& s) { s.Circle("b").IsTrigger = false; }, {"a exit b", "b exit a"}},
+          {[](Scene& s) {
+               s.Move("b", {0.0f, 0.0f, 0.3f});
+           },
+           {}},
+          {[](Scene& s) { s.Circle("b").IsTrigger = true; }, {"a enter b", "b enter a"}},
+          {[](Scene& s) {
+               s.Circle("b").IsTrigger = false;
+               s.Circle("b").IsTrigger = true;
+           },
+           {}}}},
+        {"radius changed without moving",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {1.5f, 0.0f, 0.0f}}},
+         {{nothing, {}},
+          {[](Scene& s) { s.Circle("a").Radius = 1.2f; }, {"a enter b", "b enter a"}},
+          {[](Scene& s) { s.Circle("a").Radius = 0.5f; }, {"a exit b", "b exit a"}}}},
+        {"a volume grown beyond the grid and back",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {30.0f, 0.0f, 0.0f}}, {"c", {-30.0f, 0.0f, 20.0f}}},
+         {{nothing, {}},
+          {[](Scene& s) { s.Circle("a").Radius = 40.0f; },
+           {"a enter b", "b enter a", "a enter c", "c enter a"}},
+          {[](Scene& s) {
+               s.Move("b", {45.0f, 0.0f, 0.0f});
+           },
+           {"a exit b", "b exit a"}},
+          {[](Scene& s) {
+               s.Move("c", {-30.0f, 0.0f, 25.0f});
+           },
+           {}},
+          {[](Scene& s) { s.Circle("b").Radius = 40.0f; }, {"a enter b", "b enter a"}},
+          {[](Scene& s) { s.Circle("b").Radius = 0.5f; }, {"a exit b", "b exit a"}},
+          {[](Scene& s) { s.Circle("a").Radius = 0.5f; }, {"a exit c", "c exit a"}},
+          {nothing, {}}}},
+        {"destroyed, and a new volume next frame",
+         {{"a", {0.0f, 0.0f, 0.0f}}, {"b", {0.3f, 0.0f, 0.0f}}},
+         {{nothing, {"a enter b", "b enter a"}},
+          {[](Scene& s) { s.World.Destroy(s["b"]); }, {"a exit b", "b exit a"}},
+          {[](Scene& s) {
+               s.Create("d", {0.0f, 0.0f, 5.0f});
+           },
+           {}},
+          {[](Scene& s) {
+               s.Create("e", {0.2f, 0.0f, 0.0f});
+           },
+           {"a enter e", "e enter a"}},
+          {[](Scene& s) { s["e"].DestroyComponent(s.Circle("e")); }, {"a exit e", "e exit a"}},
+          {[](Scene& s) { s["e"].AddComponent<engine::CircleCollider>().IsTrigger = true; },
+           {"a enter e", "e enter a"}},
+          {nothing, {}}}},
+        {"the grid's cell size changed",  // away from the origin, where cells of any size differ
+         {{"a", {10.0f, 0.0f, 0.0f}}, {"b", {12.5f, 0.0f, 0.0f}}},
+         {{nothing, {}},
+          {[](Scene& s) { s.System.CellSize = 4.0f; }, {}},
+          {[](Scene& s) {
+               s.Move("b", {10.9f, 0.0f, 0.0f});
+           },
+           {"a enter b", "b enter a"}},
+          {[](Scene& s) { s.System.CellSize = 0.25f; }, {}},
+          {[](Scene& s) {
+               s.Move("b", {10.0f, 0.0f, 0.6f});
+           },
+           {}},
+          {[](Scene& s) {
+               s.Move("b", {13.0f, 0.0f, 0.0f});
+           },
+           {"a exit b", "b exit a"}}}},
+    };
+    for (const Case& c : cases) {
+        Journal seen;
+        engine::World world;
+        Scene scene{world, engine::InstallPhysics(world), seen, {}};
+        for (const auto& [name, position] : c.Volumes) {
+            scene.Create(name, position);
+        }
+        for (std::size_t i = 0; i < c.Steps.size(); ++i) {
+            SCOPED_TRACE(std::string(c.Name) + ", frame " + std::to_string(i));
+            c.Steps[i].Act(scene);
+            world.Step(1.0f / 60.0f);
+            EXPECT_EQ(std::exchange(seen, {}), c.Steps[i].Expected);
+        }
+    }
+}
+
+// Tracks which objects have heard the enter of which others, from what they are told.
+class PairBook : public engine::Component {
+public:
+    PairBook(std::set<std::pair<std::string, std::string>>& heard, std::vector<std::string>& faults)
+        : m_Heard(&heard), m_Faults(&faults) {}
+    void OnTriggerEnter(GameObject& other) override {
+        if (!m_Heard->emplace(GetGameObject().GetName(), other.GetName()).second) {
+            m_Faults->push_back(GetGameObject().GetName() + " entered " + other.GetName() +
+                                " twice");
+        }
+    }
+    void OnTriggerExit(GameObject& other) override {
+        if (m_Heard->erase({GetGameObject().GetName(), other.GetName()}) == 0) {
+            m_Faults->push_back(GetGameObject().GetName() + " left " + other.GetName() +
+                                " without entering");
+        }
+    }
+
+private:
+    std::set<std::pair<std::string, std::string>>* m_Heard;
+    std::vector<std::string>* m_Faults;
+};
+
+// Many volumes, circles and boxes, some on moving parents, pushed about at random for hundreds of
+// frames: after every frame, what the objects have been told overlaps must be what overlaps.
+TEST(TriggerScriptTest, WhatObjectsHearMatchesTheOverlapsAfterEveryFrame) {
+    using Book = std::set<std::pair<std::string, std::string>>;
+    Book heard;
+    std::vector<std::string> faults;
+    engine::World world;
+    engine::TriggerSystem& system = engine::InstallPhysics(world);
+    std::mt19937 random(1234);
+    const auto chance = [&random](double p) { return std::bernoulli_distribution(p)(random); };
+    const auto spot = [&random](float reach) {
+        std::uniform_real_distribution<float> along(-reach, reach);
+        return glm::vec3(along(random), 0.0f, along(random));
+    };
+
+    // Away from the origin, so that cells of different sizes never share a key by chance.
+    GameObject& field = world.CreateObject("field");
+    field.transform.LocalPosition = {20.0f, 0.0f, -20.0f};
+    std::vector<GameObject*> parents;
+    for (int i = 0; i < 3; ++i) {
+        parents.push_back(&world.CreateObject("parent" + std::to_string(i), &field));
+    }
+    std::vector<engine::Weak<GameObject>> volumes;
+    int made = 0;
+    const auto make = [&]() {
+        GameObject* parent = chance(0.3) ? parents[random() % parents.size()] : &field;
+        GameObject& object = world.CreateObject("v" + std::to_string(made++), parent);
+        object.transform.LocalPosition = spot(4.0f);
+        if (chance(0.3)) {
+            auto& box = object.AddComponent<engine::BoxCollider>();
+            box.Size = {0.8f, 1.0f, 1.4f};
+            box.IsTrigger = true;
+        } else {
+            object.AddComponent<engine::CircleCollider>().IsTrigger = true;
+        }
+        object.AddComponent<PairBook>(heard, faults);
+        volumes.emplace_back(&object);
+    };
+    for (int i = 0; i < 40; ++i) {
+        make();
+    }
+
+    for (int frame = 0; frame < 600; ++frame) {
+        for (auto& weak : volumes) {
+            GameObject* object = weak.Get();
+            if (object == nullptr) {
+                continue;
+            }
+            auto* collider = object->GetComponent<engine::Collider>();
+            auto* circle = object->GetComponent<engine::CircleCollider>();
+            if (chance(0.05)) {
+                object->transform.LocalPosition = spot(4.0f);
+            } else if (chance(0.15)) {
+                object->transform.LocalPosition += spot(0.3f);
+            }
+            if (chance(0.03)) {
+                object->transform.LocalRotation = glm::angleAxis(
+                    static_cast<float>(random() % 628) / 100.0f, glm::vec3(0.0f, 1.0f, 0.0f));
+            }
+            // Switched off now and then, and soon on again.
+            if (chance(object->ActiveSelf() ? 0.02 : 0.2)) {
+                object->SetActive(!object->ActiveSelf());
+            }
+            if (collider != nullptr && chance(collider->IsEnabled() ? 0.02 : 0.2)) {
+                collider->SetEnabled(!collider->IsEnabled());
+            }
+            if (collider != nullptr && chance(collider->IsTrigger ? 0.02 : 0.2)) {
+                collider->IsTrigger = !collider->IsTrigger;
+            }
+            if (collider != nullptr && chance(0.01)) {  // off and on again, moved meanwhile
+                collider->SetEnabled(false);
+                object->transform.LocalPosition += spot(0.5f);
+                collider->SetEnabled(true);
+            }
+            if (circle != nullptr && chance(0.03)) {
+                circle->Radius =
+                    chance(0.2) ? 6.0f : 0.3f + static_cast<float>(random() % 8) / 10.0f;
+            }
+            if (chance(0.005)) {
+                world.Destroy(*object);
+            }
+        }
+        for (GameObject* parent : parents) {
+            if (chance(0.1)) {
+                parent->transform.LocalPosition = spot(1.5f);
+            }
+        }
+        if (chance(0.01)) {  // everything moves at once
+            field.transform.LocalPosition += spot(0.2f);
+        }
+        std::erase_if(volumes, [](const engine::Weak<GameObject>& weak) { return !weak; });
+        if (volumes.size() < 40 && chance(0.3)) {
+            make();
+        }
+        if (frame % 150 == 149) {
+            system.CellSize = system.CellSize == 1.0f ? 2.5f : 1.0f;
+        }
+        world.Step(1.0f / 60.0f);
+
+        // The truth: every two volumes taking part, footprints worked out afresh.
+        std::vector<std::pair<std::string, engine::GroundShape>> taking;
+        for (const auto& weak : volumes) {
+            const GameObject* object = weak.Get();
+            const auto* collider =
+                object != nullptr ? object->GetComponent<engine::Collider>() : nullptr;
+            if (collider != nullptr && collider->IsTrigger && collider->IsActiveAndEnabled()) {
+                taking.emplace_back(object->GetName(), collider->Footprint());
+            }
+        }
+        Book truth;
+        for (std::size_t i = 0; i < taking.size(); ++i) {
+            for (std::size_t j = i + 1; j < taking.size(); ++j) {
+                if (taking[i].second.Overlaps(taking[j].second)) {
+                    truth.emplace(taking[i].first, taking[j].first);
+                    truth.emplace(taking[j].first, taking[i].first);
+                }
+            }
+        }
+        ASSERT_EQ(heard, truth) << "after frame " << frame;
+        ASSERT_EQ(faults, std::vector<std::string>{}) << "after frame " << frame;
     }
 }
 
