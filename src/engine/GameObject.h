@@ -59,6 +59,16 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         ref.m_TypeKey = &detail::kTypeKey<T>;
+        // A type that never declares Update or FixedUpdate below Component has nothing for the
+        // frame to call: it stays out of those lists from the start. (One that hides its own
+        // behind protected is kept in and found out by the first call, as any other would be.)
+        if constexpr (requires { &T::Update; }) {
+            ref.m_WantsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        }
+        if constexpr (requires { &T::FixedUpdate; }) {
+            ref.m_WantsFixedUpdate =
+                !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        }
         if constexpr (requires { typename T::ListedAs; }) {
             ref.m_ListId = detail::ListIdOf<typename T::ListedAs>();
         }

@@ -207,8 +207,12 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::RegisterHooks(Component& component) {
-    m_UpdateList.emplace_back(&component);
-    m_FixedList.emplace_back(&component);
+    if (component.m_WantsUpdate) {
+        m_UpdateList.emplace_back(&component);
+    }
+    if (component.m_WantsFixedUpdate) {
+        m_FixedList.emplace_back(&component);
+    }
 }
 
 void World::SyncListed(Component& component) {
