@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -53,11 +54,28 @@ std::string GlRendererName(SDL_Renderer* renderer) {
     return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
+// Whether the machine has a graphics device an OpenGL driver could draw on. Without a render
+// node (or NVIDIA's own device) every OpenGL driver rasterises on the processor, so AUTO need
+// not load one just to ask: loading Mesa's llvmpipe alone costs some 60 MB.
+bool MayHaveAGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error) ||
+           std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
+
 // The accelerated renderer the choice keeps; null for the software renderer, because it was
 // asked for, there is none, or (AUTO) its OpenGL driver rasterises on the processor anyway.
 SDL_Renderer* OpenAccelerated(SDL_Window* window, RendererChoice choice) {
     if (choice == RendererChoice::SOFTWARE) {
         Log::Info("Drawing in software, as asked");
+        return nullptr;
+    }
+    if (choice == RendererChoice::AUTO && !MayHaveAGraphicsDevice()) {
+        Log::Info("No graphics device: drawing with SDL's software renderer");
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -104,6 +122,12 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings)
     SDL_Renderer* renderer = OpenAccelerated(window, settings.Renderer);
     bool software = false;
     if (renderer == nullptr) {
+        // On X11, straight into the window's own pixels: by default SDL would put them there
+        // through an OpenGL texture, which loads a (processor) OpenGL driver after all. Other
+        // drivers may have no pixels of their own to draw into, so they keep SDL's way.
+        if (driverName == "x11") {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         software = true;
     }
