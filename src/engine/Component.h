@@ -106,6 +106,11 @@ private:
     // component from that per-frame list, so only real overrides cost a call.
     bool m_WantsUpdate = true;
     bool m_WantsFixedUpdate = true;
+    // Its place in the frame's per-frame lists (the order it was added in) and whether it is on
+    // them now.
+    uint64_t m_HookOrder = 0;
+    bool m_InUpdateList = false;
+    bool m_InFixedList = false;
 };
 
 }  // namespace engine

@@ -207,22 +207,69 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::RegisterHooks(Component& component) {
-    if (component.m_WantsUpdate) {
-        m_UpdateList.emplace_back(&component);
+    // It joins the per-frame lists when it starts taking part (SyncListed).
+    component.m_HookOrder = ++m_LastHookOrder;
+}
+
+void World::HookList::Sync(Component& component, bool wanted, bool& member) {
+    if (wanted == member) {
+        return;
     }
-    if (component.m_WantsFixedUpdate) {
-        m_FixedList.emplace_back(&component);
+    member = wanted;
+    const uint64_t order = component.m_HookOrder;
+    const auto at = std::lower_bound(
+        m_Entries.begin(), m_Entries.end(), order,
+        [](const Entry& entry, uint64_t value) { return entry.Order < value; });
+    const auto index = static_cast<std::size_t>(at - m_Entries.begin());
+    if (wanted) {
+        m_Entries.insert(at, Entry{order, Weak<Component>(&component)});
+        m_Next += index < m_Next ? 1 : 0;
+    } else if (at != m_Entries.end() && at->Order == order) {
+        m_Entries.erase(at);
+        m_Next -= index < m_Next ? 1 : 0;
     }
 }
 
-void World::SyncListed(Component& component) {
-    if (component.m_ListId < 0) {
-        return;
+template <class Call>
+void World::HookList::Run(uint64_t lastOrder, const Call& call) {
+    for (m_Next = 0; m_Next < m_Entries.size();) {
+        const Entry& entry = m_Entries[m_Next++];
+        if (entry.Order > lastOrder) {
+            break;  // added during the pass: the list is in order, so all that follow are too
+        }
+        // The entry is not read again: the call may change the list.
+        if (Component* c = entry.Item.Get()) {
+            call(*c);
+        }
     }
+    m_Next = 0;
+}
+
+template <class Drop>
+void World::HookList::Prune(const Drop& drop) {
+    m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(),
+                                   [&drop](const Entry& entry) {
+                                       Component* c = entry.Item.Get();
+                                       return c == nullptr || drop(*c);
+                                   }),
+                    m_Entries.end());
+}
+
+void World::SyncHooks(Component& component, bool takesPart) {
+    m_UpdateList.Sync(component, takesPart && component.m_WantsUpdate, component.m_InUpdateList);
+    m_FixedList.Sync(component, takesPart && component.m_WantsFixedUpdate,
+                     component.m_InFixedList);
+}
+
+void World::SyncListed(Component& component) {
     const GameObject* object = component.m_GameObject;
     const bool takesPart = component.m_Enabled && !component.IsDestroyed() &&
                            !component.m_BeingDestroyed && !m_TearingDown && object != nullptr &&
                            object->ActiveInHierarchy() && !object->InBuilding();
+    SyncHooks(component, takesPart);
+    if (component.m_ListId < 0) {
+        return;
+    }
     if (takesPart == component.m_Listed) {
         return;
     }
@@ -290,16 +337,13 @@ void World::RunFixedSteps() {
     // A small tolerance so 0.02 s steps land on whole frames despite float rounding.
     while (m_FixedAccumulator + 1e-7 >= step) {
         m_FixedAccumulator -= step;
-        const std::size_t count = m_FixedList.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = m_FixedList[i].Get();
-            if (c == nullptr || !c->m_WantsFixedUpdate || !c->m_Started ||
-                !c->IsActiveAndEnabled()) {
-                continue;
+        m_FixedList.Run(m_LastHookOrder, [this](Component& c) {
+            if (!c.m_WantsFixedUpdate || !c.m_Started || !c.IsActiveAndEnabled()) {
+                return;
             }
-            c->FixedUpdate();
-            m_PruneHooks = m_PruneHooks || !c->m_WantsFixedUpdate;
-        }
+            c.FixedUpdate();
+            m_PruneHooks = m_PruneHooks || !c.m_WantsFixedUpdate;
+        });
     }
     m_Time.DeltaTime = frameDelta;
 }
@@ -325,15 +369,13 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const std::size_t count = m_UpdateList.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_UpdateList[i].Get();
-        if (c == nullptr || !c->m_WantsUpdate || !c->m_Started || !c->IsActiveAndEnabled()) {
-            continue;
+    m_UpdateList.Run(m_LastHookOrder, [this](Component& c) {
+        if (!c.m_WantsUpdate || !c.m_Started || !c.IsActiveAndEnabled()) {
+            return;
         }
-        c->Update();
-        m_PruneHooks = m_PruneHooks || !c->m_WantsUpdate;
-    }
+        c.Update();
+        m_PruneHooks = m_PruneHooks || !c.m_WantsUpdate;
+    });
 }
 
 void World::FreeDestroyed() {
@@ -342,14 +384,16 @@ void World::FreeDestroyed() {
     }
     m_PruneHooks = false;
     // Components that never overrode a per-frame hook, or are gone, leave its list here.
-    m_UpdateList.erase(
-        std::remove_if(m_UpdateList.begin(), m_UpdateList.end(),
-                       [](const Weak<Component>& w) { return !w || !w.Get()->m_WantsUpdate; }),
-        m_UpdateList.end());
-    m_FixedList.erase(
-        std::remove_if(m_FixedList.begin(), m_FixedList.end(),
-                       [](const Weak<Component>& w) { return !w || !w.Get()->m_WantsFixedUpdate; }),
-        m_FixedList.end());
+    m_UpdateList.Prune([](Component& c) {
+        const bool drop = !c.m_WantsUpdate;
+        c.m_InUpdateList = c.m_InUpdateList && !drop;
+        return drop;
+    });
+    m_FixedList.Prune([](Component& c) {
+        const bool drop = !c.m_WantsFixedUpdate;
+        c.m_InFixedList = c.m_InFixedList && !drop;
+        return drop;
+    });
     if (!m_HasDestroyed) {
         return;
     }

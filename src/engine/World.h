@@ -230,8 +230,35 @@ private:
     glm::ivec2 m_HeadlessScreenSize{540, 960};
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
-    std::vector<Weak<Component>> m_UpdateList;
-    std::vector<Weak<Component>> m_FixedList;
+    // The components whose Update (or FixedUpdate) the frame calls: those that take part
+    // (enabled, on an object active in the hierarchy), kept in the order they were added to
+    // their objects, which is the order they are called in. They join and leave as they start
+    // and stop taking part, so the frame never looks at the pooled copies waiting off-board.
+    class HookList {
+    public:
+        void Sync(Component& component, bool wanted, bool& member);
+        // Calls `call` with each member in order that was added to its object before the pass
+        // began. Members may join and leave meanwhile: one that joins after the current one is
+        // called in this pass, one that leaves before its turn is not.
+        template <class Call>
+        void Run(uint64_t lastOrder, const Call& call);
+        // Drops members that are gone or, once called, turned out not to want the hook.
+        template <class Drop>
+        void Prune(const Drop& drop);
+
+    private:
+        struct Entry {
+            uint64_t Order = 0;
+            Weak<Component> Item;
+        };
+        std::vector<Entry> m_Entries;
+        std::size_t m_Next = 0;  // while a pass runs: the entry it calls next
+    };
+    void SyncHooks(Component& component, bool takesPart);
+
+    HookList m_UpdateList;
+    HookList m_FixedList;
+    uint64_t m_LastHookOrder = 0;
     std::vector<Weak<Component>> m_StartQueue;
     std::vector<Weak<Component>> m_StartsRunning;  // the queue being started this frame
     std::vector<IWorldSystem*> m_Systems;

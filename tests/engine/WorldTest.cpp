@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,3 +308,66 @@ TEST(WorldLookupTest, FindByNameAndTagSeeOnlyActiveObjectsDepthFirst) {
 }
 
 }  // namespace
+
+// The frame calls Update on what takes part, in the order the components were added to their
+// objects, whatever order they were turned on in; what an Update turns on or off takes effect in
+// the same pass when its turn is still to come, and what is added during the pass waits for the
+// next frame.
+TEST(WorldUpdateOrderTest, UpdatesFollowTheOrderAddedAndChangesDuringThePass) {
+    struct Acting : engine::Component {
+        std::vector<std::string>* Journal = nullptr;
+        std::string Name;
+        std::function<void()> OnUpdate;
+        void Update() override {
+            Journal->push_back(Name);
+            if (OnUpdate) {
+                std::function<void()> act = std::move(OnUpdate);
+                act();  // once
+            }
+        }
+    };
+    std::vector<std::string> journal;
+    engine::World world;
+    std::vector<Acting*> acting;
+    std::vector<engine::GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        engine::GameObject& object = world.CreateObject(name);
+        object.SetActive(false);
+        Acting& component = object.AddComponent<Acting>();
+        component.Journal = &journal;
+        component.Name = name;
+        acting.push_back(&component);
+        objects.push_back(&object);
+    }
+    // Turned on last to first: the calls still go a, b, c, d.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        (*it)->SetActive(true);
+    }
+    world.Step(1.0f / 60.0f);  // the starts
+    journal.clear();
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d"}));
+
+    // b turns c off (its turn to come: skipped) and a back on after it was off (its turn passed:
+    // not again); d's Update adds a fresh component, first called in the next frame.
+    objects[0]->SetActive(false);
+    acting[1]->OnUpdate = [&] {
+        objects[2]->SetActive(false);
+        objects[0]->SetActive(true);
+    };
+    Acting* fresh = nullptr;
+    acting[3]->OnUpdate = [&] {
+        fresh = &objects[3]->AddComponent<Acting>();
+        fresh->Journal = &journal;
+        fresh->Name = "e";
+    };
+    journal.clear();
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b", "d"}));
+
+    // c comes back on during a's Update, so it is called in the same pass.
+    acting[0]->OnUpdate = [&] { objects[2]->SetActive(true); };
+    journal.clear();
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}

@@ -408,8 +408,10 @@ TEST(ActivationAllocationTest, AWarmFrameAllocatesNothing) {
     engine::GameObject& later = world.CreateObject("Later");
     later.SetActive(false);
     auto& late = later.AddComponent<Ticking>();
-    // Warm: components started in two frames in a row, so both of the start lists have room, and
-    // an object turned off and on, so the lists of turning on have room too.
+    // Warm: components started in two frames in a row, so both of the start lists have room, an
+    // object turned off and on, so the lists of turning on have room too, and the late one on
+    // and off again before any frame, so the update list has had room for it once (it never
+    // starts that way).
     for (int warm = 0; warm < 3; ++warm) {
         engine::GameObject& warmObject = world.CreateObject("Warm");
         warmObject.AddComponent<Ticking>();
@@ -417,6 +419,8 @@ TEST(ActivationAllocationTest, AWarmFrameAllocatesNothing) {
         warmObject.SetActive(true);
         world.Step(1.0f / 60.0f);
     }
+    later.SetActive(true);
+    later.SetActive(false);
 
     const std::size_t before = AllocationsSoFar();
     for (int i = 0; i < 100; ++i) {
