@@ -121,9 +121,9 @@ GridController* MapManager::GetRandomEmptyGrid() const {
     if (IsFullGrid()) {
         return nullptr;
     }
-    const auto empty = static_cast<int>(std::count_if(
-        ListGridController.begin(), ListGridController.end(),
-        [](const GridController* cell) { return cell->isEmpty; }));
+    const auto empty =
+        static_cast<int>(std::count_if(ListGridController.begin(), ListGridController.end(),
+                                       [](const GridController* cell) { return cell->isEmpty; }));
     // The how-manieth empty cell, in board order.
     int left = engine::Rng().Range(0, empty);
     for (GridController* cell : ListGridController) {

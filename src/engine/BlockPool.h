@@ -29,7 +29,8 @@ struct BlockAllocator {
 
     BlockAllocator() noexcept = default;
     template <class U>
-    BlockAllocator(const BlockAllocator<U>& /*other*/) noexcept {}  // NOLINT: converting, as allocators do
+    BlockAllocator(const BlockAllocator<U>& /*other*/) noexcept {
+    }  // NOLINT: converting, as allocators do
 
     [[nodiscard]] T* allocate(std::size_t count) {
         return static_cast<T*>(BlockPool::Allocate(count * sizeof(T)));

@@ -37,9 +37,10 @@ public:
     Callback() noexcept = default;
     Callback(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor): as std::function
 
+    // Lambdas convert implicitly, as they do to std::function.
     template <class F, class D = std::decay_t<F>>
-        requires(!std::is_same_v<D, Callback> && std::is_invocable_r_v<R, D&, Args...>)
-    Callback(F&& callable) {  // NOLINT(google-explicit-constructor): lambdas convert, as to std::function
+    requires(!std::is_same_v<D, Callback> && std::is_invocable_r_v<R, D&, Args...>)
+        Callback(F&& callable) {  // NOLINT(google-explicit-constructor)
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> ||
                       detail::kIsFunctionWrapper<D>) {
             if (!callable) {
@@ -103,9 +104,9 @@ private:
     };
 
     template <class D>
-    static constexpr bool kFitsInside = sizeof(D) <= kInlineBytes &&
-                                        alignof(D) <= alignof(std::max_align_t) &&
-                                        std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool kFitsInside =
+        sizeof(D) <= kInlineBytes &&
+        alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
     template <class D>
     D& Stored() const {

@@ -164,8 +164,7 @@ std::shared_ptr<detail::RoutineEntry> RoutineScheduler::NewEntry() {
         entry = std::move(m_Spare.back());
         m_Spare.pop_back();
     } else {
-        entry = std::allocate_shared<detail::RoutineEntry>(
-            BlockAllocator<detail::RoutineEntry>());
+        entry = std::allocate_shared<detail::RoutineEntry>(BlockAllocator<detail::RoutineEntry>());
         entry->Frames.reserve(4);  // routines awaiting routines rarely nest deeper
     }
     entry->Generation = m_NextGeneration++;

@@ -43,7 +43,8 @@ TweenHandle TweenManager::Add(std::shared_ptr<detail::TweenBase> tween) {
 }
 
 SequenceHandle TweenManager::AddSequence() {
-    auto sequence = std::allocate_shared<detail::SequenceTween>(BlockAllocator<detail::SequenceTween>());
+    auto sequence =
+        std::allocate_shared<detail::SequenceTween>(BlockAllocator<detail::SequenceTween>());
     m_Tweens.push_back(sequence);
     return SequenceHandle(sequence);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Callback.h"
 #include <memory>
 
+#include "engine/Callback.h"
 #include "engine/Ease.h"
 
 namespace engine {

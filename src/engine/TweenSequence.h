@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Callback.h"
 #include <memory>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/TweenCore.h"
 
 namespace engine::detail {

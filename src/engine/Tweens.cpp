@@ -48,9 +48,9 @@ TweenHandle AddToCurrent(std::shared_ptr<detail::TweenBase> tween) {
 
 template <class T, class Getter, class Setter>
 TweenHandle AddValue(Getter getter, Setter setter, const T& to, float seconds) {
-    return AddToCurrent(MakeTween<detail::ValueTween<T>>(
-        Callback<T()>(std::move(getter)), Callback<void(const T&)>(std::move(setter)), to,
-        seconds));
+    return AddToCurrent(
+        MakeTween<detail::ValueTween<T>>(Callback<T()>(std::move(getter)),
+                                         Callback<void(const T&)>(std::move(setter)), to, seconds));
 }
 
 template <class T, class Setter>
@@ -114,11 +114,10 @@ TweenHandle Tweens::PunchPosition(GameObject& target, const glm::vec3& punch, fl
                     seconds, vibrato, elasticity));
 }
 
-TweenHandle Tweens::Punch(Callback<glm::vec3()> getter,
-                          Callback<void(const glm::vec3&)> setter, const glm::vec3& punch,
-                          float seconds, int vibrato, float elasticity) {
-    return AddToCurrent(MakeTween<detail::PunchTween>(std::move(getter), std::move(setter),
-                                                             punch, seconds, vibrato, elasticity));
+TweenHandle Tweens::Punch(Callback<glm::vec3()> getter, Callback<void(const glm::vec3&)> setter,
+                          const glm::vec3& punch, float seconds, int vibrato, float elasticity) {
+    return AddToCurrent(MakeTween<detail::PunchTween>(std::move(getter), std::move(setter), punch,
+                                                      seconds, vibrato, elasticity));
 }
 
 TweenHandle Tweens::To(Callback<float()> getter, Callback<void(float)> setter, float to,
@@ -133,26 +132,23 @@ TweenHandle Tweens::To(Callback<float()> getter, Callback<void(float)> setter, f
         to, seconds);
 }
 
-TweenHandle Tweens::To(Callback<glm::vec2()> getter,
-                       Callback<void(const glm::vec2&)> setter, const glm::vec2& to,
-                       float seconds) {
+TweenHandle Tweens::To(Callback<glm::vec2()> getter, Callback<void(const glm::vec2&)> setter,
+                       const glm::vec2& to, float seconds) {
     return AddValue<glm::vec2>(std::move(getter), std::move(setter), to, seconds);
 }
 
-TweenHandle Tweens::To(Callback<glm::vec3()> getter,
-                       Callback<void(const glm::vec3&)> setter, const glm::vec3& to,
-                       float seconds) {
+TweenHandle Tweens::To(Callback<glm::vec3()> getter, Callback<void(const glm::vec3&)> setter,
+                       const glm::vec3& to, float seconds) {
     return AddValue<glm::vec3>(std::move(getter), std::move(setter), to, seconds);
 }
 
-TweenHandle Tweens::Color(Callback<glm::vec4()> getter,
-                          Callback<void(const glm::vec4&)> setter, const glm::vec4& to,
-                          float seconds) {
+TweenHandle Tweens::Color(Callback<glm::vec4()> getter, Callback<void(const glm::vec4&)> setter,
+                          const glm::vec4& to, float seconds) {
     return AddValue<glm::vec4>(std::move(getter), std::move(setter), to, seconds);
 }
 
-TweenHandle Tweens::Fade(Callback<glm::vec4()> getter,
-                         Callback<void(const glm::vec4&)> setter, float alpha, float seconds) {
+TweenHandle Tweens::Fade(Callback<glm::vec4()> getter, Callback<void(const glm::vec4&)> setter,
+                         float alpha, float seconds) {
     if (!getter || !setter) {
         Log::Error("Tweens: Fade needs a colour getter and setter");
         return {};

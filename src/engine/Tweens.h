@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Callback.h"
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/Callback.h"
 #include "engine/TweenHandle.h"
 
 namespace engine {
@@ -35,32 +35,27 @@ public:
     static TweenHandle PunchPosition(GameObject& target, const glm::vec3& punch, float seconds,
                                      int vibrato = 10, float elasticity = 1.0f);
     // The same shake on any vector.
-    static TweenHandle Punch(Callback<glm::vec3()> getter,
-                             Callback<void(const glm::vec3&)> setter, const glm::vec3& punch,
-                             float seconds, int vibrato = 10, float elasticity = 1.0f);
+    static TweenHandle Punch(Callback<glm::vec3()> getter, Callback<void(const glm::vec3&)> setter,
+                             const glm::vec3& punch, float seconds, int vibrato = 10,
+                             float elasticity = 1.0f);
 
     // From the getter's value (read when the delay ends) to `to`.
-    static TweenHandle To(Callback<float()> getter, Callback<void(float)> setter,
-                          float to, float seconds);
-    static TweenHandle To(Callback<glm::vec2()> getter,
-                          Callback<void(const glm::vec2&)> setter, const glm::vec2& to,
+    static TweenHandle To(Callback<float()> getter, Callback<void(float)> setter, float to,
                           float seconds);
-    static TweenHandle To(Callback<glm::vec3()> getter,
-                          Callback<void(const glm::vec3&)> setter, const glm::vec3& to,
-                          float seconds);
+    static TweenHandle To(Callback<glm::vec2()> getter, Callback<void(const glm::vec2&)> setter,
+                          const glm::vec2& to, float seconds);
+    static TweenHandle To(Callback<glm::vec3()> getter, Callback<void(const glm::vec3&)> setter,
+                          const glm::vec3& to, float seconds);
     // A colour (red, green, blue, alpha).
-    static TweenHandle Color(Callback<glm::vec4()> getter,
-                             Callback<void(const glm::vec4&)> setter, const glm::vec4& to,
-                             float seconds);
+    static TweenHandle Color(Callback<glm::vec4()> getter, Callback<void(const glm::vec4&)> setter,
+                             const glm::vec4& to, float seconds);
     // Only the alpha of a colour; red, green and blue are read again at every pass, so another
     // tween may drive them meanwhile.
-    static TweenHandle Fade(Callback<glm::vec4()> getter,
-                            Callback<void(const glm::vec4&)> setter, float alpha,
-                            float seconds);
+    static TweenHandle Fade(Callback<glm::vec4()> getter, Callback<void(const glm::vec4&)> setter,
+                            float alpha, float seconds);
 
     // From `from` to `to`, handing each value to `setter`.
-    static TweenHandle Value(float from, float to, float seconds,
-                             Callback<void(float)> setter);
+    static TweenHandle Value(float from, float to, float seconds, Callback<void(float)> setter);
     static TweenHandle Value(const glm::vec2& from, const glm::vec2& to, float seconds,
                              Callback<void(const glm::vec2&)> setter);
     static TweenHandle Value(const glm::vec3& from, const glm::vec3& to, float seconds,

@@ -217,9 +217,9 @@ void World::HookList::Sync(Component& component, bool wanted, bool& member) {
     }
     member = wanted;
     const uint64_t order = component.m_HookOrder;
-    const auto at = std::lower_bound(
-        m_Entries.begin(), m_Entries.end(), order,
-        [](const Entry& entry, uint64_t value) { return entry.Order < value; });
+    const auto at =
+        std::lower_bound(m_Entries.begin(), m_Entries.end(), order,
+                         [](const Entry& entry, uint64_t value) { return entry.Order < value; });
     const auto index = static_cast<std::size_t>(at - m_Entries.begin());
     if (wanted) {
         m_Entries.insert(at, Entry{order, Weak<Component>(&component)});
@@ -257,8 +257,7 @@ void World::HookList::Prune(const Drop& drop) {
 
 void World::SyncHooks(Component& component, bool takesPart) {
     m_UpdateList.Sync(component, takesPart && component.m_WantsUpdate, component.m_InUpdateList);
-    m_FixedList.Sync(component, takesPart && component.m_WantsFixedUpdate,
-                     component.m_InFixedList);
+    m_FixedList.Sync(component, takesPart && component.m_WantsFixedUpdate, component.m_InFixedList);
 }
 
 void World::SyncListed(Component& component) {

@@ -60,9 +60,12 @@ void ExpectsValueSemantics(const char* name, F make) {
 }
 
 TEST(CallbackTest, CopiesMovesAndDestroysSmallAndLargeCallablesAlike) {
-    ExpectsValueSemantics("inside", [](int& alive, int step) { return Adder<4>{Alive(alive), step}; });
-    ExpectsValueSemantics("in a pool block",
-                          [](int& alive, int step) { return Adder<200>{Alive(alive), step}; });
+    ExpectsValueSemantics("inside", [](int& alive, int step) {
+        return Adder<4>{Alive(alive), step};
+    });
+    ExpectsValueSemantics("in a pool block", [](int& alive, int step) {
+        return Adder<200>{Alive(alive), step};
+    });
 }
 
 TEST(CallbackTest, EmptyFunctionsStayEmptyAndCallingOneThrows) {

@@ -52,9 +52,8 @@ void CanvasCollection::Collect(World& world) {
     // A stable insertion sort: a handful of canvases, and no buffer to allocate as
     // std::stable_sort would.
     for (std::size_t i = 1; i < m_Count; ++i) {
-        for (std::size_t j = i; j > 0 && Canvas::DrawsBefore(*m_Layers[j].Owner,
-                                                             *m_Layers[j - 1].Owner);
-             --j) {
+        for (std::size_t j = i;
+             j > 0 && Canvas::DrawsBefore(*m_Layers[j].Owner, *m_Layers[j - 1].Owner); --j) {
             std::swap(m_Layers[j], m_Layers[j - 1]);
         }
     }

@@ -56,7 +56,8 @@ void TellEach(GameObject& object, std::vector<Weak<Component>>& kept, bool& kept
     keptInUse = true;
     listeners.clear();
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        if (Component* component = object.ComponentAt(i); component != nullptr && pick(*component)) {
+        if (Component* component = object.ComponentAt(i);
+            component != nullptr && pick(*component)) {
             listeners.emplace_back(component);
         }
     }
@@ -71,7 +72,6 @@ void TellEach(GameObject& object, std::vector<Weak<Component>>& kept, bool& kept
         keptInUse = false;
     }
 }
-
 
 GameObject* WorldObjectUnder(World& world, glm::vec2 screenPoint) {
     const Camera* camera = Camera::Main();
