@@ -59,11 +59,4 @@ void CanvasCollection::Collect(World& world) {
     }
 }
 
-std::vector<CanvasLayer> CollectCanvases(World& world) {
-    CanvasCollection collection;
-    collection.Collect(world);
-    const std::span<const CanvasLayer> layers = collection.Layers();
-    return {layers.begin(), layers.end()};
-}
-
 }  // namespace engine::ui

@@ -44,7 +44,5 @@ private:
     std::size_t m_Count = 0;
 };
 
-// The same, collected once into a new list.
-[[nodiscard]] std::vector<CanvasLayer> CollectCanvases(World& world);
 
 }  // namespace engine::ui
