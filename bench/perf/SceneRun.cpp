@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
+#include "engine/RenderDevice.h"
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/OffscreenDevice.h"
@@ -179,6 +180,12 @@ SceneResult PlayScene(const SceneOptions& options) {
         RecordAllocationSites(false);
         result.FrameMicroseconds.push_back(MicrosecondsBetween(stepStart, stepEnd));
         ++result.Frames;
+        if (options.Offscreen) {
+            const engine::DrawList& drawn = world.LastDrawList();
+            result.FramesFromKeptLayer += drawn.KeptItems() > 0 ? 1 : 0;
+            result.DrawnItems += drawn.Items().size();
+            result.KeptItems += drawn.KeptItems();
+        }
         if (world.GetTime().GameTime > options.WarmUpSeconds) {
             const std::size_t count = after.Allocations - before.Allocations;
             ++result.MeasuredFrames;

@@ -24,6 +24,11 @@ struct SceneResult {
     std::size_t AllocatedBytes = 0;
     std::size_t MostAllocationsInAFrame = 0;
     long FramesWithoutAllocation = 0;
+    // Drawn runs: frames that copied the kept layer, and the draw list's items in all and
+    // taken from the kept layer, summed over the frames.
+    long FramesFromKeptLayer = 0;
+    std::size_t DrawnItems = 0;
+    std::size_t KeptItems = 0;
     // What the scene did, from the sounds it asked for: a check that it played as scripted.
     long Merges = 0;
     long DropletHits = 0;

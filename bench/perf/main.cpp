@@ -240,6 +240,14 @@ int main(int argc, char** argv) {
                         Format("%.2f ms = %.1f %% of 16.67 ms", draw.P99 / 1e3,
                                100.0 * draw.P99 / FRAME_MICROSECONDS),
                         "<= 50 %", draw.P99 <= 0.5 * FRAME_MICROSECONDS});
+        const auto frames = static_cast<double>(std::max(drawn.Frames, 1L));
+        rows.push_back({"  frames drawn over the kept layer",
+                        std::to_string(drawn.FramesFromKeptLayer) + " of " +
+                            std::to_string(drawn.Frames) +
+                            Format("; %.0f of %.0f items a frame from it",
+                                   static_cast<double>(drawn.KeptItems) / frames,
+                                   static_cast<double>(drawn.DrawnItems) / frames),
+                        "", false});
     } else {
         rows.push_back(
             {"off-screen frame (540 x 960)", "not measured: " + drawn.Error, "<= 50 %", false});

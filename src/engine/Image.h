@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,10 +42,12 @@ private:
 };
 
 // An image the renderer may draw from. Devices upload it on first use and again whenever its
-// version changes; weak handles tell them when it is gone.
+// version changes; weak handles tell them when it is gone. Versions are unique in the process:
+// no two textures, and no two images of one texture, ever share one.
 class Texture final : public Object {
 public:
-    Texture(std::string name, Image image) : m_Name(std::move(name)), m_Image(std::move(image)) {}
+    Texture(std::string name, Image image)
+        : m_Name(std::move(name)), m_Image(std::move(image)), m_Version(NextVersion()) {}
 
     [[nodiscard]] const std::string& GetName() const { return m_Name; }
     [[nodiscard]] const Image& GetImage() const { return m_Image; }
@@ -53,14 +56,19 @@ public:
     // Replaces the pixels (a text that changed, say) and bumps the version.
     void SetImage(Image image) {
         m_Image = std::move(image);
-        ++m_Version;
+        m_Version = NextVersion();
     }
     [[nodiscard]] uint64_t Version() const { return m_Version; }
 
 private:
+    static uint64_t NextVersion() {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+
     std::string m_Name;
     Image m_Image;
-    uint64_t m_Version = 1;
+    uint64_t m_Version;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <string_view>
 
 namespace engine {
 
@@ -67,10 +69,10 @@ std::span<const Vertex> DrawList::VerticesOf(const Item& item) const {
     return std::span<const Vertex>(m_Vertices).subspan(item.FirstVertex, item.VertexCount);
 }
 
-int DrawList::Flush(IRenderDevice& device) {
-    std::vector<uint32_t> order(m_Items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+void DrawList::Sort() {
+    m_Order.resize(m_Items.size());
+    std::iota(m_Order.begin(), m_Order.end(), 0u);
+    std::sort(m_Order.begin(), m_Order.end(), [this](uint32_t a, uint32_t b) {
         const Item& x = m_Items[a];
         const Item& y = m_Items[b];
         if (x.Layer != y.Layer) {
@@ -84,14 +86,17 @@ int DrawList::Flush(IRenderDevice& device) {
         }
         return x.Order < y.Order;
     });
+}
+
+int DrawList::DrawRange(IRenderDevice& device, std::size_t from, std::size_t to) {
     int calls = 0;
-    std::size_t i = 0;
-    while (i < order.size()) {
-        const Texture* texture = m_Items[order[i]].Texture;
+    std::size_t i = from;
+    while (i < to) {
+        const Texture* texture = m_Items[m_Order[i]].Texture;
         m_BatchVertices.clear();
         m_BatchIndices.clear();
-        for (; i < order.size() && m_Items[order[i]].Texture == texture; ++i) {
-            const Item& item = m_Items[order[i]];
+        for (; i < to && m_Items[m_Order[i]].Texture == texture; ++i) {
+            const Item& item = m_Items[m_Order[i]];
             const int base = static_cast<int>(m_BatchVertices.size());
             m_BatchVertices.insert(m_BatchVertices.end(), m_Vertices.begin() + item.FirstVertex,
                                    m_Vertices.begin() + item.FirstVertex + item.VertexCount);
@@ -103,6 +108,92 @@ int DrawList::Flush(IRenderDevice& device) {
         ++calls;
     }
     return calls;
+}
+
+namespace {
+
+uint64_t Mix(uint64_t hash, uint64_t value) {
+    // A 64-bit finaliser over the running hash and the next value.
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+uint64_t HashBytes(const void* data, std::size_t size) {
+    return std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(data), size));
+}
+
+}  // namespace
+
+uint64_t DrawList::HashOf(const Item& item) const {
+    uint64_t hash = Mix(0, reinterpret_cast<uintptr_t>(item.Texture));
+    // Versions are never reused, so a new texture at a freed one's address still differs.
+    hash = Mix(hash, item.Texture != nullptr ? item.Texture->Version() : 0);
+    hash = Mix(hash, HashBytes(m_Vertices.data() + item.FirstVertex,
+                               sizeof(Vertex) * item.VertexCount));
+    return Mix(hash, HashBytes(m_Indices.data() + item.FirstIndex, sizeof(int) * item.IndexCount));
+}
+
+std::size_t DrawList::DrawKept(IRenderDevice& device, int& calls) {
+    const std::size_t count = m_Order.size();
+    m_Hashes.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_Hashes[i] = HashOf(m_Items[m_Order[i]]);
+    }
+    // The first items drawn as in the last frame: what is worth keeping.
+    std::size_t steady = 0;
+    while (steady < count && steady < m_LastHashes.size() &&
+           m_Hashes[steady] == m_LastHashes[steady]) {
+        ++steady;
+    }
+    std::swap(m_Hashes, m_LastHashes);
+    const std::vector<uint64_t>& hashes = m_LastHashes;
+
+    uint64_t heldHash = 0;
+    if (m_KeptCount > 0 && m_KeptCount <= count) {
+        for (std::size_t i = 0; i < m_KeptCount; ++i) {
+            heldHash = Mix(heldHash, hashes[i]);
+        }
+        // What the kept layer holds is still the bottom of this frame, and nothing longer has
+        // settled: copy it.
+        if (heldHash == m_KeptHash && steady <= m_KeptCount && device.DrawKeptLayer()) {
+            ++calls;
+            return m_KeptCount;
+        }
+    }
+    m_KeptCount = 0;
+    if (steady == 0 || !device.BeginKeptLayer()) {
+        return 0;
+    }
+    calls += DrawRange(device, 0, steady);
+    device.EndKeptLayer();
+    if (!device.DrawKeptLayer()) {
+        // The picture was made but cannot be shown: draw those items straight away.
+        calls += DrawRange(device, 0, steady);
+        return steady;
+    }
+    ++calls;
+    m_KeptCount = steady;
+    m_KeptHash = 0;
+    for (std::size_t i = 0; i < steady; ++i) {
+        m_KeptHash = Mix(m_KeptHash, hashes[i]);
+    }
+    return steady;
+}
+
+int DrawList::Flush(IRenderDevice& device) {
+    Sort();
+    int calls = 0;
+    std::size_t from = 0;
+    if (device.KeepsLayers()) {
+        from = DrawKept(device, calls);
+    } else {
+        m_KeptCount = 0;
+        m_LastHashes.clear();
+    }
+    return calls + DrawRange(device, from, m_Order.size());
 }
 
 }  // namespace engine

@@ -128,8 +128,8 @@ void WorldDrawPass::Submit(World& world, DrawList& list, glm::ivec2 outputSize) 
     const WorldView view(*camera, outputSize);
     // Drawing changes nothing in the world, but a copy keeps the walk safe if a renderable
     // breaks that rule; memory is only freed at the end of the frame, so the checks are sound.
-    const std::vector<Renderable*> renderables = it->second;
-    for (Renderable* renderable : renderables) {
+    m_Drawing.assign(it->second.begin(), it->second.end());
+    for (Renderable* renderable : m_Drawing) {
         if (!renderable->IsDestroyed() && renderable->IsActiveAndEnabled()) {
             renderable->Submit(view, list);
         }

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/RenderDevice.h"
@@ -93,6 +94,7 @@ public:
 
 private:
     bool m_WarnedNoCamera = false;
+    std::vector<Renderable*> m_Drawing;  // this frame's renderables, kept from frame to frame
 };
 
 // Makes the world draw its renderables: a root object "WorldDrawing" carrying a WorldDrawPass,

@@ -161,4 +161,107 @@ TEST_F(DrawListTest, VerticesOfAnItemAreItsOwn) {
     EXPECT_EQ(second[2].TexCoord, kTexCoords[2]);
 }
 
+// A device with a kept layer that tells apart what went into the picture and what was drawn
+// straight to the output. `Lose` throws the picture away, as a device reset does.
+class KeepingDevice final : public engine::IRenderDevice {
+public:
+    [[nodiscard]] glm::ivec2 OutputSize() const override { return {64, 64}; }
+    void BeginFrame(const glm::vec4& /*clearColor*/) override {
+        IntoKept.clear();
+        Straight.clear();
+        Copied = false;
+    }
+    void DrawGeometry(const engine::Texture* /*texture*/, std::span<const engine::Vertex> vertices,
+                      std::span<const int> /*indices*/) override {
+        std::vector<int>& into = m_Drawing ? IntoKept : Straight;
+        for (std::size_t i = 0; i < vertices.size(); i += 4) {
+            into.push_back(static_cast<int>(vertices[i].Color.r));
+        }
+    }
+    void EndFrame() override {}
+    [[nodiscard]] bool KeepsLayers() const override { return true; }
+    bool BeginKeptLayer() override {
+        m_Drawing = true;
+        m_Valid = false;
+        return true;
+    }
+    void EndKeptLayer() override {
+        m_Drawing = false;
+        m_Valid = true;
+    }
+    bool DrawKeptLayer() override {
+        Copied = m_Valid;
+        return m_Valid;
+    }
+    void Lose() { m_Valid = false; }
+
+    std::vector<int> IntoKept;
+    std::vector<int> Straight;
+    bool Copied = false;
+
+private:
+    bool m_Drawing = false;
+    bool m_Valid = false;
+};
+
+TEST(DrawListKeptLayer, KeepsTheBottomItemsThatStayTheSameAndDrawsOnlyWhatChanges) {
+    // Three quads, bottom (id 0) to top (id 2), by sort order; each frame may move one of them.
+    engine::Texture texture{"t", engine::Image(4, 4)};
+    glm::vec2 offsets[3] = {};
+    KeepingDevice device;
+    engine::DrawList list;
+    const auto frame = [&] {
+        list.Clear();
+        for (int id = 0; id < 3; ++id) {
+            glm::vec2 corners[4];
+            for (int k = 0; k < 4; ++k) {
+                corners[k] = kCorners[k] + offsets[id];
+            }
+            list.AddQuad(&texture, engine::DrawKey{engine::DrawLayer::WORLD, id, 0.0f}, corners,
+                         kTexCoords, glm::vec4(static_cast<float>(id), 1.0f, 1.0f, 1.0f));
+        }
+        device.BeginFrame(glm::vec4(0.0f));
+        list.Flush(device);
+        device.EndFrame();
+    };
+    struct Step {
+        const char* What;
+        int Move;  // the quad moved before the frame, or -1
+        bool Lose;
+        std::vector<int> IntoKept;
+        bool Copied;
+        std::vector<int> Straight;
+    };
+    const Step steps[] = {
+        {"a first frame has nothing to compare with", -1, false, {}, false, {0, 1, 2}},
+        {"a second frame like it is kept whole", -1, false, {0, 1, 2}, true, {}},
+        {"a still frame is one copy", -1, false, {}, true, {}},
+        {"the top quad moves: the two under it are kept", 2, false, {0, 1}, true, {2}},
+        {"it moves on: the copy stands, the top is drawn", 2, false, {}, true, {2}},
+        {"the middle one moves: only the bottom is kept", 1, false, {0}, true, {1, 2}},
+        {"the bottom one moves: nothing is steady", 0, false, {}, false, {0, 1, 2}},
+        {"steady again: kept whole", -1, false, {0, 1, 2}, true, {}},
+        {"a lost picture is drawn again", -1, true, {0, 1, 2}, true, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        if (step.Move >= 0) {
+            offsets[step.Move] += glm::vec2(1.0f, 0.0f);
+        }
+        if (step.Lose) {
+            device.Lose();
+        }
+        frame();
+        EXPECT_EQ(device.IntoKept, step.IntoKept);
+        EXPECT_EQ(device.Copied, step.Copied);
+        EXPECT_EQ(device.Straight, step.Straight);
+    }
+
+    // New pixels in a texture are a change even where nothing moved.
+    texture.SetImage(engine::Image(2, 2));
+    frame();
+    EXPECT_FALSE(device.Copied);
+    EXPECT_EQ(device.Straight, (std::vector<int>{0, 1, 2}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/Image.h"
@@ -189,6 +190,77 @@ TEST_F(OffscreenDeviceTest, ReadsNothingBeforeTheFirstFrameAndTheLastFinishedFra
     // A frame begun but not finished does not show.
     device->BeginFrame({0.0f, 0.0f, 1.0f, 1.0f});
     EXPECT_TRUE(ColorNear(device->ReadPixels().value().GetPixel(10, 10), {255, 0, 0, 255}));
+}
+
+// Forwards to an off-screen device but keeps no layer, so every frame is drawn whole.
+class StraightDevice final : public engine::IRenderDevice {
+public:
+    explicit StraightDevice(OffscreenDevice& device) : m_Device(device) {}
+    [[nodiscard]] glm::ivec2 OutputSize() const override { return m_Device.OutputSize(); }
+    void BeginFrame(const glm::vec4& clearColor) override { m_Device.BeginFrame(clearColor); }
+    void DrawGeometry(const Texture* texture, std::span<const engine::Vertex> vertices,
+                      std::span<const int> indices) override {
+        m_Device.DrawGeometry(texture, vertices, indices);
+    }
+    void EndFrame() override { m_Device.EndFrame(); }
+
+private:
+    OffscreenDevice& m_Device;
+};
+
+TEST(OffscreenDeviceKeptLayer, FramesDrawnThroughTheKeptLayerHaveTheSamePixels) {
+    auto kept = OffscreenDevice::Create({48, 48});
+    auto whole = OffscreenDevice::Create({48, 48});
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(whole, nullptr);
+    StraightDevice straight(*whole);
+    DrawList keptList;
+    DrawList wholeList;
+    const auto ground = CheckerTexture();
+    const auto glow = SolidTexture({255, 200, 40, 255}, 2);
+
+    // A scene like the board's: textured ground under half-transparent things that move.
+    struct Scene {
+        glm::vec4 Clear = BLACK;
+        float GroundAlpha = 1.0f;
+        float Mover = 0.0f;
+    };
+    const auto draw = [&](DrawList& list, engine::IRenderDevice& device, const Scene& scene) {
+        list.Clear();
+        AddRect(list, ground.get(), {2, 2, 46, 30}, {1.0f, 1.0f, 1.0f, scene.GroundAlpha}, 5.0f);
+        AddRect(list, nullptr, {10, 20, 40, 44}, {0.2f, 0.4f, 1.0f, 0.6f}, 4.0f);
+        AddRect(list, glow.get(), {scene.Mover, 8, scene.Mover + 13.5f, 21.5f},
+                {1.0f, 1.0f, 1.0f, 0.5f}, 1.0f);
+        device.BeginFrame(scene.Clear);
+        list.Flush(device);
+        device.EndFrame();
+    };
+    Scene scene;
+    const struct {
+        const char* What;
+        void (*Change)(Scene&);
+    } frames[] = {
+        {"first frame", [](Scene&) {}},
+        {"same again: kept whole", [](Scene&) {}},
+        {"still: copied", [](Scene&) {}},
+        {"the top moves", [](Scene& s) { s.Mover += 3.25f; }},
+        {"it moves on", [](Scene& s) { s.Mover += 3.25f; }},
+        {"the ground fades", [](Scene& s) { s.GroundAlpha = 0.5f; }},
+        {"steady", [](Scene&) {}},
+        {"another clear colour", [](Scene& s) { s.Clear = {0.3f, 0.1f, 0.1f, 1.0f}; }},
+        {"steady on the new colour", [](Scene&) {}},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.What);
+        frame.Change(scene);
+        draw(keptList, *kept, scene);
+        draw(wholeList, straight, scene);
+        const std::optional<Image> a = kept->ReadPixels();
+        const std::optional<Image> b = whole->ReadPixels();
+        ASSERT_TRUE(a.has_value() && b.has_value());
+        EXPECT_TRUE(a->Bytes() == b->Bytes()) << "the frames' pixels differ";
+    }
+    EXPECT_GT(keptList.KeptItems(), 0u) << "the last frames came from the kept layer";
 }
 
 TEST(OffscreenDeviceCreate, RefusesAnEmptySize) {

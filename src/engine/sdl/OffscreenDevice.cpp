@@ -36,7 +36,7 @@ OffscreenDevice::OffscreenDevice(glm::ivec2 size, SDL_Surface* surface, SDL_Rend
     : m_Size(size),
       m_Surface(surface),
       m_Renderer(renderer),
-      m_Canvas(std::make_unique<RendererCanvas>(renderer)) {}
+      m_Canvas(std::make_unique<RendererCanvas>(renderer, SDL_PIXELFORMAT_RGBA32)) {}
 
 OffscreenDevice::~OffscreenDevice() {
     m_Canvas.reset();  // its textures belong to the renderer
@@ -53,9 +53,30 @@ void OffscreenDevice::DrawGeometry(const Texture* texture, std::span<const Verte
     m_Canvas->Draw(texture, vertices, indices);
 }
 
+bool OffscreenDevice::BeginKeptLayer() {
+    return m_Canvas->BeginKeptLayer(m_Size);
+}
+
+void OffscreenDevice::EndKeptLayer() {
+    m_Canvas->EndKeptLayer();
+}
+
+bool OffscreenDevice::DrawKeptLayer() {
+    return m_Canvas->DrawKeptLayer(m_Size);
+}
+
 void OffscreenDevice::EndFrame() {
+    m_Canvas->Finish();
     // Drawing is queued until flushed; only then is the surface up to date.
     SDL_RenderFlush(m_Renderer);
+    m_HasFrame = true;
+}
+
+std::optional<Image> OffscreenDevice::ReadPixels() const {
+    if (!m_HasFrame) {
+        return std::nullopt;
+    }
+    // Between frames the surface holds the last finished one; it is read only when asked for.
     Image frame(m_Size.x, m_Size.y);
     std::vector<uint8_t>& bytes = frame.MutableBytes();
     const std::size_t rowBytes = static_cast<std::size_t>(m_Size.x) * 4;
@@ -71,11 +92,7 @@ void OffscreenDevice::EndFrame() {
     if (mustLock) {
         SDL_UnlockSurface(m_Surface);
     }
-    m_LastFrame = std::move(frame);
-}
-
-std::optional<Image> OffscreenDevice::ReadPixels() const {
-    return m_LastFrame;
+    return frame;
 }
 
 }  // namespace engine::sdl

@@ -14,7 +14,7 @@ namespace engine::sdl {
 class RendererCanvas;
 
 // Draws with SDL's software renderer into a surface in memory: screenshots and tests. Needs no
-// video subsystem and no display. The last finished frame is kept for ReadPixels.
+// video subsystem and no display. The last finished frame stays in the surface for ReadPixels.
 class OffscreenDevice final : public IRenderDevice {
 public:
     // Null (with a warning) when the surface or its renderer cannot be made.
@@ -28,8 +28,12 @@ public:
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
     void EndFrame() override;
-    // The last frame finished by EndFrame; nothing before the first one.
+    // The last frame finished by EndFrame (read between frames); nothing before the first one.
     [[nodiscard]] std::optional<Image> ReadPixels() const override;
+    [[nodiscard]] bool KeepsLayers() const override { return true; }
+    bool BeginKeptLayer() override;
+    void EndKeptLayer() override;
+    bool DrawKeptLayer() override;
 
     [[nodiscard]] const RendererCanvas& Canvas() const { return *m_Canvas; }
 
@@ -40,7 +44,7 @@ private:
     SDL_Surface* m_Surface;
     SDL_Renderer* m_Renderer;
     std::unique_ptr<RendererCanvas> m_Canvas;
-    std::optional<Image> m_LastFrame;
+    bool m_HasFrame = false;
 };
 
 }  // namespace engine::sdl

@@ -18,7 +18,8 @@ Uint8 ToByte(float channel) {
 
 }  // namespace
 
-RendererCanvas::RendererCanvas(SDL_Renderer* renderer) : m_Renderer(renderer) {
+RendererCanvas::RendererCanvas(SDL_Renderer* renderer, uint32_t outputFormat)
+    : m_Renderer(renderer), m_OutputFormat(outputFormat) {
     // Plain-colour triangles blend with the draw blend mode, textured ones with their own.
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 }
@@ -27,19 +28,90 @@ RendererCanvas::~RendererCanvas() {
     for (auto& [key, entry] : m_Textures) {
         SDL_DestroyTexture(entry.Device);
     }
+    if (m_Kept != nullptr) {
+        SDL_DestroyTexture(m_Kept);
+    }
 }
 
 void RendererCanvas::Clear(const glm::vec4& color) {
     DropDestroyed();
-    SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                           ToByte(color.a));
+    m_ClearColor = color;
+    m_ClearPending = true;
+}
+
+void RendererCanvas::ClearNow() {
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(m_ClearColor.r), ToByte(m_ClearColor.g),
+                           ToByte(m_ClearColor.b), ToByte(m_ClearColor.a));
     SDL_RenderClear(m_Renderer);
+}
+
+void RendererCanvas::Finish() {
+    if (m_DrawingKept) {
+        EndKeptLayer();
+    }
+    if (m_ClearPending) {
+        m_ClearPending = false;
+        ClearNow();
+    }
+}
+
+bool RendererCanvas::BeginKeptLayer(glm::ivec2 outputSize) {
+    // The kept layer is the bottom of a frame: nothing may be drawn before it.
+    if (m_DrawingKept || !m_ClearPending || outputSize.x <= 0 || outputSize.y <= 0) {
+        return false;
+    }
+    if (m_Kept != nullptr && m_KeptSize != outputSize) {
+        SDL_DestroyTexture(m_Kept);
+        m_Kept = nullptr;
+    }
+    if (m_Kept == nullptr) {
+        m_Kept = SDL_CreateTexture(m_Renderer, m_OutputFormat, SDL_TEXTUREACCESS_TARGET,
+                                   outputSize.x, outputSize.y);
+        if (m_Kept == nullptr) {
+            return false;  // no target textures here: every frame is drawn whole
+        }
+        SDL_SetTextureBlendMode(m_Kept, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(m_Kept, SDL_ScaleModeNearest);
+        m_KeptSize = outputSize;
+    }
+    m_KeptValid = false;
+    if (SDL_SetRenderTarget(m_Renderer, m_Kept) != 0) {
+        return false;
+    }
+    m_DrawingKept = true;
+    m_KeptClear = m_ClearColor;
+    ClearNow();
+    return true;
+}
+
+void RendererCanvas::EndKeptLayer() {
+    if (!m_DrawingKept) {
+        return;
+    }
+    m_DrawingKept = false;
+    m_KeptValid = SDL_SetRenderTarget(m_Renderer, nullptr) == 0;
+}
+
+bool RendererCanvas::DrawKeptLayer(glm::ivec2 outputSize) {
+    if (m_DrawingKept || !m_ClearPending || !m_KeptValid || m_Kept == nullptr ||
+        m_KeptSize != outputSize || m_KeptClear != m_ClearColor) {
+        return false;
+    }
+    if (SDL_RenderCopy(m_Renderer, m_Kept, nullptr, nullptr) != 0) {
+        return false;
+    }
+    m_ClearPending = false;  // the picture holds the clear and covers the whole output
+    return true;
 }
 
 void RendererCanvas::Draw(const Texture* texture, std::span<const Vertex> vertices,
                           std::span<const int> indices) {
     if (vertices.empty() || indices.empty()) {
         return;
+    }
+    if (m_ClearPending && !m_DrawingKept) {
+        m_ClearPending = false;
+        ClearNow();
     }
     SDL_Texture* device = nullptr;
     if (texture != nullptr) {

@@ -15,6 +15,15 @@ namespace engine::sdl {
 
 namespace {
 
+// What the renderer draws into: the window's own pixels for the software renderer, a texture
+// format every accelerated renderer takes otherwise.
+uint32_t OutputFormat(SDL_Window* window, bool software) {
+    const uint32_t format = software ? SDL_GetWindowPixelFormat(window)
+                                     : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+    return format != SDL_PIXELFORMAT_UNKNOWN ? format
+                                             : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+}
+
 // Focus and background changes go to the current world's components at once, between frames:
 // a phone may end a backgrounded game without a quit, so the game saves what it must right here.
 // True when the event was one of them.
@@ -149,7 +158,7 @@ WindowDevice::WindowDevice(SDL_Window* window, SDL_Renderer* renderer, bool soft
     : m_Window(window),
       m_Renderer(renderer),
       m_Software(software),
-      m_Canvas(std::make_unique<RendererCanvas>(renderer)) {}
+      m_Canvas(std::make_unique<RendererCanvas>(renderer, OutputFormat(window, software))) {}
 
 WindowDevice::~WindowDevice() {
     m_Canvas.reset();  // its textures belong to the renderer
@@ -184,7 +193,20 @@ void WindowDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> 
 }
 
 void WindowDevice::EndFrame() {
+    m_Canvas->Finish();
     SDL_RenderPresent(m_Renderer);
+}
+
+bool WindowDevice::BeginKeptLayer() {
+    return m_Canvas->BeginKeptLayer(OutputSize());
+}
+
+void WindowDevice::EndKeptLayer() {
+    m_Canvas->EndKeptLayer();
+}
+
+bool WindowDevice::DrawKeptLayer() {
+    return m_Canvas->DrawKeptLayer(OutputSize());
 }
 
 bool WindowDevice::PointerHeld() const {
@@ -219,6 +241,10 @@ bool WindowDevice::PollEvents(InputQueue& input) {
             continue;
         }
         if (ForwardApplicationEvent(event)) {
+            continue;
+        }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            m_Canvas->ForgetKeptLayer();
             continue;
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

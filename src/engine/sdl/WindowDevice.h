@@ -39,6 +39,10 @@ public:
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
     void EndFrame() override;
+    [[nodiscard]] bool KeepsLayers() const override { return true; }
+    bool BeginKeptLayer() override;
+    void EndKeptLayer() override;
+    bool DrawKeptLayer() override;
 
     // Takes every waiting window event and pushes the pointer steps among them into `input`.
     // Focus changes and going to / coming back from the background are told to the current
