@@ -1,5 +1,6 @@
 #include "engine/Transform.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -7,9 +8,27 @@
 
 namespace engine {
 
+namespace {
+
+// Whether the rotation and scale are exactly none, to the bit (a -0 would change the signs of
+// zeros in the full product, so it does not count).
+bool OnlyMoves(const glm::quat& rotation, const glm::vec3& scale) {
+    static constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr glm::vec3 kNoScale{1.0f};
+    return std::memcmp(&rotation, &kNoRotation, sizeof rotation) == 0 &&
+           std::memcmp(&scale, &kNoScale, sizeof scale) == 0;
+}
+
+}  // namespace
+
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition) *
-                      glm::mat4_cast(LocalRotation) * glm::scale(glm::mat4(1.0f), LocalScale);
+    // Most objects only move: their translation alone is the very same matrix as the product
+    // with an identity rotation and scale, without the two multiplications.
+    glm::mat4 local = OnlyMoves(LocalRotation, LocalScale)
+                          ? glm::translate(glm::mat4(1.0f), LocalPosition)
+                          : glm::translate(glm::mat4(1.0f), LocalPosition) *
+                                glm::mat4_cast(LocalRotation) *
+                                glm::scale(glm::mat4(1.0f), LocalScale);
     if (const GameObject* parent = m_Owner->GetParent()) {
         return parent->transform.LocalToWorld() * local;
     }
