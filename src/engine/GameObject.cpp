@@ -13,12 +13,7 @@ GameObject::GameObject(World& world, std::string name) : m_World(&world), m_Name
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->m_Parent) {
-        if (!o->m_ActiveSelf) {
-            return false;
-        }
-    }
-    return !IsDestroyed();
+    return m_ActiveInTree && !IsDestroyed();
 }
 
 namespace {
@@ -93,9 +88,26 @@ void GameObject::SetActive(bool active) {
     }
     const bool wasActive = ActiveInHierarchy();
     m_ActiveSelf = active;
+    RefreshActiveInTree();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) {
         PropagateActivation(nowActive);
+    }
+}
+
+void GameObject::RefreshActiveInTree() {
+    const ScratchLists<GameObject*>::Loan stackLoan(g_ActivationStacks);
+    std::vector<GameObject*>& stack = *stackLoan;
+    stack.push_back(this);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        const bool now = o->m_ActiveSelf && (o->m_Parent == nullptr || o->m_Parent->m_ActiveInTree);
+        if (now == o->m_ActiveInTree) {
+            continue;  // and so is everything below it
+        }
+        o->m_ActiveInTree = now;
+        stack.insert(stack.end(), o->m_Children.begin(), o->m_Children.end());
     }
 }
 
@@ -234,6 +246,7 @@ bool GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         m_World->m_Roots.push_back(this);
     }
     m_World->m_HierarchyVersion++;
+    RefreshActiveInTree();
 
     if (worldPositionStays) {
         transform.SetPosition(worldPosition);
@@ -359,6 +372,7 @@ void GameObject::DestroyNow() {
     if (ActiveInHierarchy()) {
         // Tell the subtree it stops taking part before anything is torn down.
         m_ActiveSelf = false;
+        RefreshActiveInTree();
         PropagateActivation(false);
     }
     if (IsDestroyed()) {

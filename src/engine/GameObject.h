@@ -179,12 +179,18 @@ private:
     void DestroyNow();
     // Whether this object or one above it is being built from a template.
     [[nodiscard]] bool InBuilding() const;
+    // Brings m_ActiveInTree up to date here and below, after this object's own flag or parent
+    // changed; stops where nothing changes.
+    void RefreshActiveInTree();
 
     World* m_World;
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
     bool m_ActiveSelf = true;
+    // This object and every one above it are active (kept up to date by RefreshActiveInTree
+    // whenever an own flag or a parent changes).
+    bool m_ActiveInTree = true;
     // True while a template's build function runs: hooks wait until the object is complete.
     bool m_Building = false;
     GameObject* m_Parent = nullptr;

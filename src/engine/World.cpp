@@ -147,6 +147,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     GameObject& object = *m_Objects.back();
     if (parent != nullptr && !parent->IsDestroyed()) {
         object.m_Parent = parent;
+        object.m_ActiveInTree = parent->m_ActiveInTree;
         parent->m_Children.push_back(&object);
     } else {
         m_Roots.push_back(&object);
@@ -159,6 +160,7 @@ GameObject& World::Instantiate(const Prefab& prefab, GameObject* parent) {
     GameObject& object = CreateObject(prefab.GetName(), parent);
     object.m_Building = true;
     object.m_ActiveSelf = prefab.ActiveOnCopy();
+    object.RefreshActiveInTree();
     object.transform.LocalPosition = prefab.Position;
     object.transform.LocalRotation = prefab.Rotation;
     prefab.Build(object);

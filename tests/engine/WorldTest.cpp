@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,48 @@ TEST_F(WorldTest, MovingUnderAnInactiveParentDisablesTheObject) {
     journal.clear();
     object.SetParent(&inactive);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable"}));
+}
+
+TEST_F(WorldTest, ActiveInHierarchyFollowsEveryFlagParentAndDestruction) {
+    // Random turns on and off, moves and creations over a small forest; after each, every
+    // object's answer must be what its own flags and its parents' say.
+    std::vector<engine::GameObject*> objects;
+    std::mt19937 random(5);
+    const auto pick = [&]() -> engine::GameObject* {
+        return objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(random)];
+    };
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(&world.CreateObject("root"));
+    }
+    for (int step = 0; step < 400; ++step) {
+        engine::GameObject* object = pick();
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+            case 0:
+            case 1:
+                object->SetActive(!object->ActiveSelf());
+                break;
+            case 2:
+                (void)object->SetParent(random() % 5 == 0 ? nullptr : pick(), false);
+                break;
+            case 3:
+                objects.push_back(&world.CreateObject("child", object));
+                break;
+            default:
+                if (objects.size() > 8 && random() % 4 == 0) {
+                    world.Destroy(*object);  // it and its subtree, at once
+                    std::erase_if(objects, [](engine::GameObject* o) { return o->IsDestroyed(); });
+                    world.Step(1.0f / 60.0f);  // and freed at the frame's end
+                }
+                break;
+        }
+        for (const engine::GameObject* o : objects) {
+            bool expected = !o->IsDestroyed();
+            for (const engine::GameObject* up = o; up != nullptr; up = up->GetParent()) {
+                expected = expected && up->ActiveSelf();
+            }
+            ASSERT_EQ(o->ActiveInHierarchy(), expected) << "after step " << step;
+        }
+    }
 }
 
 TEST_F(WorldTest, TemplateCopyWakesOnceWholeObjectIsBuilt) {
