@@ -81,7 +81,7 @@ bool Collider::Overlaps(const Collider& other) const {
     return Footprint().Overlaps(other.Footprint());
 }
 
-bool Collider::ChainUnchanged(const glm::vec4& shapeKey) const {
+bool Collider::ChainUnchanged(const glm::vec4& shapeKey, uint64_t lookPass) const {
     if (m_ChainLength == 0 || Center != m_KeptCenter || shapeKey != m_KeptShape) {
         return false;
     }
@@ -91,40 +91,37 @@ bool Collider::ChainUnchanged(const glm::vec4& shapeKey) const {
             return false;
         }
         const Link& link = m_Chain[depth];
-        const Transform& t = o->transform;
-        if (link.Object != o || link.Position != t.LocalPosition ||
-            link.Rotation != t.LocalRotation || link.Scale != t.LocalScale) {
+        if (link.Object != o || link.Version != o->transform.SeenVersion(lookPass)) {
             return false;
         }
     }
     return depth == m_ChainLength;
 }
 
-void Collider::KeepChain(const glm::vec4& shapeKey) const {
+void Collider::KeepChain(const glm::vec4& shapeKey, uint64_t lookPass) const {
     m_ChainLength = 0;
     std::size_t depth = 0;
     for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent(), ++depth) {
         if (depth == kKeptDepth) {
             return;  // too deep to keep: m_ChainLength stays 0
         }
-        const Transform& t = o->transform;
-        m_Chain[depth] = Link{o, t.LocalPosition, t.LocalRotation, t.LocalScale};
+        m_Chain[depth] = Link{o, o->transform.SeenVersion(lookPass)};
     }
     m_ChainLength = depth;
     m_KeptCenter = Center;
     m_KeptShape = shapeKey;
 }
 
-const GroundShape& Collider::CachedFootprint() const {
+const GroundShape& Collider::CachedFootprint(uint64_t lookPass) const {
     glm::vec4 shapeKey{0.0f};
     const bool keepable = ShapeKey(shapeKey);
-    if (keepable && ChainUnchanged(shapeKey)) {
+    if (keepable && ChainUnchanged(shapeKey, lookPass)) {
         return m_KeptFootprint;
     }
     m_KeptFootprint = Footprint();
     ++m_FootprintStamp;
     if (keepable) {
-        KeepChain(shapeKey);
+        KeepChain(shapeKey, lookPass);
     } else {
         m_ChainLength = 0;
     }

@@ -56,7 +56,9 @@ public:
     [[nodiscard]] virtual GroundShape Footprint() const = 0;
     // The same, kept from the last call while the transforms of the object and its parents and
     // the shape's own fields stay as they were (compared, so any way of moving it counts).
-    [[nodiscard]] const GroundShape& CachedFootprint() const;
+    // `lookPass`: a Transform::NextLookPass number shared by a batch of calls during which
+    // nothing moves, so shared parents are compared once; 0 compares everything.
+    [[nodiscard]] const GroundShape& CachedFootprint(uint64_t lookPass = 0) const;
 
     // Whether the two footprints overlap on the ground plane (x, z).
     [[nodiscard]] bool Overlaps(const Collider& other) const;
@@ -78,17 +80,15 @@ protected:
 private:
     friend class TriggerSystem;
 
-    // What one level of the transform chain was when the footprint was kept.
+    // One level of the transform chain when the footprint was kept (Transform::SeenVersion).
     struct Link {
         const GameObject* Object = nullptr;
-        glm::vec3 Position{0.0f};
-        glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 Scale{1.0f};
+        uint64_t Version = 0;
     };
     // Deeper chains are not kept.
     static constexpr std::size_t kKeptDepth = 8;
-    [[nodiscard]] bool ChainUnchanged(const glm::vec4& shapeKey) const;
-    void KeepChain(const glm::vec4& shapeKey) const;
+    [[nodiscard]] bool ChainUnchanged(const glm::vec4& shapeKey, uint64_t lookPass) const;
+    void KeepChain(const glm::vec4& shapeKey, uint64_t lookPass) const;
 
     mutable std::array<Link, kKeptDepth> m_Chain{};
     mutable std::size_t m_ChainLength = 0;

@@ -131,8 +131,8 @@ uint64_t DrawList::HashOf(const Item& item) const {
     uint64_t hash = Mix(0, reinterpret_cast<uintptr_t>(item.Texture));
     // Versions are never reused, so a new texture at a freed one's address still differs.
     hash = Mix(hash, item.Texture != nullptr ? item.Texture->Version() : 0);
-    hash = Mix(hash, HashBytes(m_Vertices.data() + item.FirstVertex,
-                               sizeof(Vertex) * item.VertexCount));
+    hash = Mix(hash,
+               HashBytes(m_Vertices.data() + item.FirstVertex, sizeof(Vertex) * item.VertexCount));
     return Mix(hash, HashBytes(m_Indices.data() + item.FirstIndex, sizeof(int) * item.IndexCount));
 }
 

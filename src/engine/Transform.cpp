@@ -35,6 +35,32 @@ glm::mat4 Transform::LocalToWorld() const {
     return local;
 }
 
+namespace {
+
+uint64_t g_LastVersion = 0;
+uint64_t g_LastLookPass = 0;
+
+}  // namespace
+
+uint64_t Transform::NextLookPass() {
+    return ++g_LastLookPass;
+}
+
+uint64_t Transform::SeenVersion(uint64_t pass) const {
+    if (pass != 0 && pass == m_SeenPass && m_SeenVersion != 0) {
+        return m_SeenVersion;
+    }
+    m_SeenPass = pass;
+    if (m_SeenVersion == 0 || LocalPosition != m_SeenPosition || LocalRotation != m_SeenRotation ||
+        LocalScale != m_SeenScale) {
+        m_SeenPosition = LocalPosition;
+        m_SeenRotation = LocalRotation;
+        m_SeenScale = LocalScale;
+        m_SeenVersion = ++g_LastVersion;
+    }
+    return m_SeenVersion;
+}
+
 glm::vec3 Transform::GetPosition() const {
     if (const GameObject* parent = m_Owner->GetParent()) {
         return parent->transform.TransformPoint(LocalPosition);

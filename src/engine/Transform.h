@@ -36,8 +36,21 @@ public:
 
     [[nodiscard]] GameObject& GetGameObject() const { return *m_Owner; }
 
+    // A number that changes whenever this call finds the local position, rotation or scale
+    // different from the last time it looked; no two transforms ever share one, and a value
+    // that changed and changed back in between keeps its number. Within one `pass` (a number
+    // the caller takes from NextLookPass, during which no transform changes) it looks once, so
+    // the many colliders under one parent compare that parent once; pass 0 always looks.
+    [[nodiscard]] uint64_t SeenVersion(uint64_t pass) const;
+    [[nodiscard]] static uint64_t NextLookPass();
+
 private:
     GameObject* m_Owner;
+    mutable glm::vec3 m_SeenPosition{0.0f};
+    mutable glm::quat m_SeenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_SeenScale{1.0f};
+    mutable uint64_t m_SeenVersion = 0;
+    mutable uint64_t m_SeenPass = 0;
 };
 
 }  // namespace engine

@@ -199,6 +199,8 @@ bool TriggerSystem::TakeStock(World& world) {
     const float cell = CellSize > 0.0f ? CellSize : 1.0f;
     std::size_t stillHere = 0;
     std::size_t volumes = 0;
+    // Nothing moves while stock is taken: each parent's transform is compared once.
+    const uint64_t lookPass = Transform::NextLookPass();
     for (Collider* collider : world.Listed<Collider>()) {
         const bool wasVolume = last != 0 && collider->m_TriggerPass == last;
         stillHere += wasVolume ? 1 : 0;
@@ -209,7 +211,7 @@ bool TriggerSystem::TakeStock(World& world) {
             }
             continue;
         }
-        static_cast<void>(collider->CachedFootprint());
+        static_cast<void>(collider->CachedFootprint(lookPass));
         collider->m_TriggerPass = m_LastPass;
         ++volumes;
         if (!wasVolume || collider->m_FootprintStamp != collider->m_TriggerSeenStamp) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
@@ -214,6 +215,52 @@ TEST_F(ColliderTest, FootprintsOverlapOnlyWhenTheyShareArea) {
 
 // ---------------------------------------------------------------------------------------------
 // World queries
+
+TEST_F(ColliderTest, AKeptFootprintFollowsEveryWayOfMovingItsChain) {
+    // Two boxes under one parent under one grandparent, their footprints read in shared passes
+    // as the trigger pass reads them: whatever moves, both must be where Footprint says.
+    GameObject& grandparent = world.CreateObject("grandparent");
+    GameObject& parent = world.CreateObject("parent", &grandparent);
+    BoxCollider& a = Box("a", {1, 0, 0}, {1, 1, 2}, &parent);
+    BoxCollider& b = Box("b", {-1, 0, 0}, {1, 1, 1}, &parent);
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the object moves", [&] { a.GetGameObject().transform.LocalPosition.z += 0.5f; }},
+        {"the parent moves", [&] { parent.transform.LocalPosition.x += 2.0f; }},
+        {"the grandparent turns", [&] { grandparent.transform.LocalRotation = Yaw(30.0f); }},
+        {"the parent grows", [&] { parent.transform.LocalScale = glm::vec3(2.0f); }},
+        {"the shape's centre moves",
+         [&] {
+             b.Center = {0.0f, 0.0f, 1.0f};
+         }},
+        {"the box grows",
+         [&] {
+             b.Size = {3.0f, 1.0f, 3.0f};
+         }},
+        {"the parent moves and comes back",
+         [&] {
+             parent.transform.LocalPosition.x += 1.0f;
+             (void)a.CachedFootprint(engine::Transform::NextLookPass());
+             parent.transform.LocalPosition.x -= 1.0f;
+         }},
+        {"moved to another parent", [&] { (void)b.GetGameObject().SetParent(&grandparent); }},
+    };
+    const auto same = [](const engine::GroundShape& x, const engine::GroundShape& y) {
+        return x.Kind == y.Kind && x.Center == y.Center && x.HalfExtents == y.HalfExtents &&
+               x.AxisX == y.AxisX && x.AxisZ == y.AxisZ;
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.What);
+        change.Change();
+        const uint64_t pass = engine::Transform::NextLookPass();
+        EXPECT_TRUE(same(a.CachedFootprint(pass), a.Footprint()));
+        EXPECT_TRUE(same(b.CachedFootprint(pass), b.Footprint()));
+        EXPECT_TRUE(same(a.CachedFootprint(), a.Footprint())) << "read outside any pass";
+    }
+}
 
 TEST_F(ColliderTest, RaycastFindsTheNearestAlongTheRayWhateverTheOrder) {
     for (const bool nearFirst : {true, false}) {

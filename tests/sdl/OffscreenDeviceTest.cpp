@@ -247,7 +247,10 @@ TEST(OffscreenDeviceKeptLayer, FramesDrawnThroughTheKeptLayerHaveTheSamePixels) 
         {"it moves on", [](Scene& s) { s.Mover += 3.25f; }},
         {"the ground fades", [](Scene& s) { s.GroundAlpha = 0.5f; }},
         {"steady", [](Scene&) {}},
-        {"another clear colour", [](Scene& s) { s.Clear = {0.3f, 0.1f, 0.1f, 1.0f}; }},
+        {"another clear colour",
+         [](Scene& s) {
+             s.Clear = {0.3f, 0.1f, 0.1f, 1.0f};
+         }},
         {"steady on the new colour", [](Scene&) {}},
     };
     for (const auto& frame : frames) {
