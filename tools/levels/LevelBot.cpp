@@ -144,13 +144,20 @@ private:
 class BotGame {
 public:
     BotGame(const BotRunOptions& options, BotRunTimings& timings)
-        : m_Options(options), m_Timings(timings), m_Chooser(options.Policy, options.BotSeed) {}
+        : m_Options(options),
+          m_Timings(timings),
+          m_Chooser(options.Policy, options.BotSeed),
+          m_AdMode(TestAdService::Mode()),
+          m_CallersClock(&SysTime::CurrentClock()) {}
     ~BotGame() {
-        CpuSpan span(m_Timings.Teardown);
-        m_Runner.reset();
-        m_Watch.reset();
-        m_World.reset();
-        SysTime::SetClock(nullptr);
+        {
+            CpuSpan span(m_Timings.Teardown);
+            m_Runner.reset();
+            m_Watch.reset();
+            m_World.reset();
+        }
+        SysTime::SetClock(m_CallersClock == &SysTime::SystemClock() ? nullptr : m_CallersClock);
+        TestAdService::SetMode(m_AdMode);
     }
     BotGame(const BotGame&) = delete;
     BotGame& operator=(const BotGame&) = delete;
@@ -166,7 +173,17 @@ public:
             return result;
         }
         result.GoalsAtStart = Goals().Counts();
-        result.Outcome = PlayMoves(result);
+        {
+            // The frames' time is what the play took besides the choosing: one clock reading per
+            // frame would cost more than a frame's own work.
+            double playing = 0.0;
+            const double choosingBefore = m_Timings.Choosing;
+            {
+                CpuSpan span(playing);
+                result.Outcome = PlayMoves(result);
+            }
+            m_Timings.Frames = playing - (m_Timings.Choosing - choosingBefore);
+        }
         result.Turns = m_Watch->StartTurns();
         result.Bins = m_Watch->Deletions();
         result.SummonsLeft = m_Parts.Well->GetCurrentCreateNumber();
@@ -341,7 +358,6 @@ private:
 
     void Frame() {
         m_Runner->BeforeStep();
-        CpuSpan span(m_Timings.Frames);
         m_World->Step(HeadlessFrameSeconds);
         ++m_Timings.FrameCount;
     }
@@ -385,6 +401,9 @@ private:
     double m_ExplosionEnds = 0.0;
     // The giant of the last explosion, until it has left the board.
     engine::Weak<BaseMonsterController> m_Giant;
+    // What the run changes for the whole process, put back when it ends.
+    TestAdMode m_AdMode;
+    const SysTime::Clock* m_CallersClock;
 };
 
 // Names as the results print them, in the order of the enumerations.

@@ -89,7 +89,7 @@ struct BotRunResult {
 struct BotRunTimings {
     // Building the world and starting the level.
     double Build = 0.0;
-    // The world's frames.
+    // The world's frames, the touches the bot queues and its wait for the board to settle.
     double Frames = 0.0;
     // The bot reading the board and choosing its moves.
     double Choosing = 0.0;
@@ -101,6 +101,7 @@ struct BotRunTimings {
 };
 
 // Plays the level once in a fresh world; the world is gone when this returns. `timings`, when
-// given, receives where the time went.
+// given, receives where the time went. The process-wide settings a run needs (the test ads'
+// mode, the calendar) are put back as they were when it returns; the log's console is on.
 [[nodiscard]] BotRunResult PlayLevel(const BotRunOptions& options,
                                      BotRunTimings* timings = nullptr);
