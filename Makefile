@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test bench asan release-test layers sounds screens build-release build-debug build-asan format clean
+.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -52,10 +52,16 @@ screens: build-release
 	@bash scripts/screens.sh
 
 # The performance report (every figure beside its target, see README), then the Google Benchmark
-# targets.
+# targets, then the processor time of one aiming bot run of level 1.
 bench: build-release
 	./build/release/bench/slimewell_perf
 	./build/release/bench/slimewell_bench
+	./build/release/tools/levels/slimewell-levels speed 1 --runs 50 --policy aim
+
+# Every stored level played 100 times by the aiming level bot: docs/levels.md and
+# docs/levels.jsonl (see README). ARGS adds options: ARGS="--runs 20".
+levels: build-release
+	./build/release/tools/levels/slimewell-levels check --runs 100 --policy aim --out docs $(ARGS)
 
 format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -139,6 +140,13 @@ std::string ScriptFile::FirstError() const {
 
 std::string ScriptFile::Where(const ScriptAction& action) const {
     return m_FileName + ":" + std::to_string(action.Line);
+}
+
+void ScriptFile::Append(ScriptAction action) {
+    if (!m_Actions.empty() && action.Time < m_Actions.back().Time) {
+        action.Time = m_Actions.back().Time;
+    }
+    m_Actions.push_back(std::move(action));
 }
 
 void ScriptFile::AddError(int lineNumber, const std::string& reason) {

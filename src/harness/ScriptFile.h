@@ -63,6 +63,10 @@ public:
     // The script's name for an action, as messages print it: "run.txt:4".
     [[nodiscard]] std::string Where(const ScriptAction& action) const;
 
+    // Adds an action after the last one, for a script written as the run goes. An action timed
+    // before the last one is moved to the last one's time, so times never go back.
+    void Append(ScriptAction action);
+
 private:
     void ParseLine(std::string_view line, int lineNumber);
     void AddError(int lineNumber, const std::string& reason);

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "harness/ScriptFile.h"
 
@@ -46,6 +47,10 @@ public:
     // Performs what is due now: continues the touch in progress, or runs the actions whose time
     // has come. Does nothing once the run failed or a quit was asked for.
     void BeforeStep();
+    // Adds an action after the script's last one, for a caller that decides its next move as the
+    // run goes (the level bot). It runs at the first BeforeStep at which its time has come and
+    // every earlier action is done.
+    void Queue(ScriptAction action) { m_Script.Append(std::move(action)); }
 
     [[nodiscard]] const ScriptFile& Script() const { return m_Script; }
     // A script error stopped the run.

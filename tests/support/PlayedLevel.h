@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
 #include "support/FakeAds.h"
+#include "support/LevelFiles.h"
 #include "support/TestWorld.h"
 #include "ui/UIComboZone.h"
 #include "ui/UIManager.h"
@@ -39,21 +41,6 @@
 #include "ui/pfb_GamePlay.h"
 
 namespace playedlevel {
-
-// One special cell of a level; a target when Target is not NONE.
-struct Record {
-    int X = 1;
-    int Z = 1;
-    ::GRID_TYPE Grid = ::GRID_TYPE::NORMAL;
-    ::TARGET_TYPE Target = ::TARGET_TYPE::NONE;
-    int Level = 1;
-};
-
-struct Board {
-    int Width = 4;
-    int Height = 4;
-    std::vector<Record> Records;
-};
 
 // Event names as they go out, with the kind they carry: "end_game WIN",
 // "complete_one_target ROCK", "complete_one_target_grid WET", "create_new_target ROCK".
@@ -143,30 +130,7 @@ public:
     // is off).
     PlayedLevel(std::initializer_list<Board> boards, int summons = 10, bool startFirst = true,
                 std::shared_ptr<fakeads::AdLog> ads = nullptr) {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_Data.Path() / "Levels");
-        fs::copy_file(fs::path(SLIMEWELL_DATA_DIR) / "GridConfig.json",
-                      m_Data.Path() / "GridConfig.json");
-        int number = 1;
-        for (const Board& board : boards) {
-            LevelConfig config;
-            config.LevelData.Level = number;
-            config.LevelData.Width = board.Width;
-            config.LevelData.Height = board.Height;
-            config.LevelData.CreateNumber = summons;
-            config.LevelData.WinTargetData = WinTargetData{};
-            for (const Record& record : board.Records) {
-                MapTargetData data;
-                data.GridPosition = GridPosition(record.X, record.Z);
-                data.GRID_TYPE = record.Grid;
-                data.TARGET_TYPE = record.Target;
-                data.LevelTarget = record.Level;
-                config.LevelData.ListMapTargetData.push_back(data);
-            }
-            EXPECT_TRUE(LevelConfigJson::SaveFile(
-                m_Data.Path() / "Levels" / (std::to_string(number) + ".json"), config));
-            ++number;
-        }
+        WriteLevels(m_Data.Path(), std::span<const Board>(boards.begin(), boards.size()), summons);
         TestWorld::Options options;
         options.DataRoot = m_Data.Path();
         m_World = std::make_unique<TestWorld>(options);

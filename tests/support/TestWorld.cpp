@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameManager.h"
+#include "harness/LevelStart.h"
 #include "meta/pfb_Home.h"
 #include "pieces/BaseMonsterController.h"
 #include "ui/UIManager.h"
@@ -84,13 +85,7 @@ void TestWorld::Advance(float seconds) {
 }
 
 void TestWorld::StartLevel(std::optional<int> level) {
-    GameManager& manager = *m_LevelManager;
-    if (level) {
-        manager.LevelOverride = *level;
-    }
-    manager.SetGAME_STATE(::GAME_STATE::START);
-    const UIManager& screens = *UIManager::Existing();
-    screens.SwitchScreen(screens.pfb_Home, screens.pfb_GamePlay);
+    EXPECT_TRUE(LevelStart::Play(*m_LevelManager, level)) << "the level started without screens";
 }
 
 GridController* TestWorld::Cell(int x, int z) {

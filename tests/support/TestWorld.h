@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/World.h"
+#include "harness/HeadlessFrame.h"
 
 class BaseMonsterController;
 class Facade;
@@ -21,7 +22,7 @@ class GridController;
 // fixed seed. Time moves only when a test advances it, in 1/60 s frames.
 class TestWorld {
 public:
-    static constexpr float FrameSeconds = 1.0f / 60.0f;
+    static constexpr float FrameSeconds = HeadlessFrameSeconds;
 
     struct Options {
         uint64_t Seed = 1234;

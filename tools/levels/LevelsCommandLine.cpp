@@ -1,0 +1,216 @@
+#include "LevelsCommandLine.h"
+
+#include <sched.h>
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+// Levels above this are no level of ours (a typo, most likely).
+constexpr int kHighestLevelNumber = 100000;
+
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ParseLevelNumber(std::string_view text) {
+    const std::optional<int> number = ParseWhole<int>(text);
+    if (!number || *number < 1 || *number > kHighestLevelNumber) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+LevelsCommand Bad(std::string error) {
+    LevelsCommand command;
+    command.What = LevelsCommand::Kind::BAD;
+    command.Error = std::move(error);
+    return command;
+}
+
+// Reads "N" or "A-B" into the command; the problem when it is neither.
+std::string ReadLevels(std::string_view word, LevelsCommand& command) {
+    const std::size_t dash = word.find('-');
+    const std::string_view first = word.substr(0, dash);
+    const std::string_view last = dash == std::string_view::npos ? first : word.substr(dash + 1);
+    const std::optional<int> from = ParseLevelNumber(first);
+    const std::optional<int> to = ParseLevelNumber(last);
+    if (!from || !to) {
+        return "bad level range " + Quoted(word) + ": levels are N or A-B, numbers from 1 to " +
+               std::to_string(kHighestLevelNumber);
+    }
+    if (*from > *to) {
+        return "bad level range " + Quoted(word) + ": " + std::to_string(*from) + " comes after " +
+               std::to_string(*to);
+    }
+    command.First = from;
+    command.Last = to;
+    return "";
+}
+
+}  // namespace
+
+int ProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) {
+            return count;
+        }
+    }
+    return 1;
+}
+
+LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
+    if (arguments.empty()) {
+        return Bad("no command: check or speed");
+    }
+    LevelsCommand command;
+    const std::string_view verb = arguments[0];
+    if (verb == "--help" || verb == "-h" || verb == "help") {
+        command.What = LevelsCommand::Kind::HELP;
+        return command;
+    }
+    if (verb == "check") {
+        command.What = LevelsCommand::Kind::CHECK;
+    } else if (verb == "speed") {
+        command.What = LevelsCommand::Kind::SPEED;
+    } else if (verb == "worker") {
+        command.What = LevelsCommand::Kind::WORKER;
+    } else {
+        return Bad("unknown command " + Quoted(verb) + ": check or speed");
+    }
+    command.Jobs = ProcessorCount();
+    command.DataDir = SLIMEWELL_DATA_DIR;
+    if (command.What == LevelsCommand::Kind::SPEED) {
+        command.Runs = 50;
+    }
+
+    bool levelsGiven = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view word = arguments[i];
+        if (word == "--help" || word == "-h") {
+            command.What = LevelsCommand::Kind::HELP;
+            return command;
+        }
+        if (!word.starts_with("--")) {
+            if (levelsGiven) {
+                return Bad("levels given twice: " + Quoted(word));
+            }
+            if (const std::string problem = ReadLevels(word, command); !problem.empty()) {
+                return Bad(problem);
+            }
+            if (command.What == LevelsCommand::Kind::SPEED && *command.First != *command.Last) {
+                return Bad("speed plays one level, not " + Quoted(word));
+            }
+            levelsGiven = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            return Bad("the option " + Quoted(word) + " needs a value");
+        }
+        const std::string_view value = arguments[++i];
+        if (word == "--file") {
+            if (levelsGiven) {
+                return Bad("levels given twice: --file " + Quoted(value));
+            }
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(value, error)) {
+                return Bad("--file " + Quoted(value) + ": no such file");
+            }
+            command.File = std::filesystem::path(value);
+            levelsGiven = true;
+        } else if (word == "--runs") {
+            const auto runs = ParseWhole<int>(value);
+            if (!runs || *runs <= 0) {
+                return Bad("--runs " + Quoted(value) +
+                           ": the runs a level must be a number above 0");
+            }
+            command.Runs = *runs;
+        } else if (word == "--jobs") {
+            const auto jobs = ParseWhole<int>(value);
+            if (!jobs || *jobs <= 0) {
+                return Bad("--jobs " + Quoted(value) + ": the workers must be a number above 0");
+            }
+            command.Jobs = *jobs;
+        } else if (word == "--policy") {
+            const auto policy = ParseBotPolicy(value);
+            if (!policy) {
+                return Bad("--policy " + Quoted(value) + ": unknown policy (random or aim)");
+            }
+            command.Policy = *policy;
+        } else if (word == "--seed") {
+            const auto seed = ParseWhole<uint64_t>(value);
+            if (!seed) {
+                return Bad("--seed " + Quoted(value) + ": the seed must be a whole number from 0");
+            }
+            command.Seed = *seed;
+        } else if (word == "--out") {
+            command.Out = std::filesystem::path(value);
+        } else if (word == "--cap") {
+            const auto cap = ParseSeconds(value);
+            if (!cap || *cap <= 0.0) {
+                return Bad("--cap " + Quoted(value) + ": the cap must be game seconds above 0");
+            }
+            command.CapSeconds = *cap;
+        } else if (word == "--data-dir") {
+            std::error_code error;
+            if (!std::filesystem::is_directory(value, error)) {
+                return Bad("--data-dir " + Quoted(value) + ": no such folder");
+            }
+            command.DataDir = std::filesystem::path(value);
+        } else {
+            return Bad("unknown option " + Quoted(word));
+        }
+    }
+    if (command.What == LevelsCommand::Kind::SPEED && !levelsGiven) {
+        command.First = 1;
+        command.Last = 1;
+    }
+    if (command.What == LevelsCommand::Kind::SPEED && command.Out) {
+        return Bad("speed writes no files: --out is for check");
+    }
+    return command;
+}
+
+std::string LevelsUsage() {
+    return "Usage:\n"
+           "  slimewell-levels check [N | A-B | --file F] [--runs R] [--policy random|aim]\n"
+           "                         [--jobs J] [--seed S] [--out DIR] [--cap SECONDS]\n"
+           "                         [--data-dir DIR]\n"
+           "  slimewell-levels speed [N | --file F] [--runs R] [--policy random|aim] [--seed S]\n"
+           "                         [--cap SECONDS] [--data-dir DIR]\n"
+           "\n"
+           "check plays each level R times (100) with the level bot, every stored level of the\n"
+           "data folder when none is named, in J worker processes (one per processor), and\n"
+           "prints a table of win rates, summons left and turns; --out DIR also writes\n"
+           "DIR/levels.jsonl and DIR/levels.md. The policy is aim unless told, the seed 1, the\n"
+           "cap on a run 900 game seconds. Run i of level L plays alike for every J.\n"
+           "speed plays one level (1) R times (50) in this process and prints the processor\n"
+           "time of a run and where it goes.\n"
+           "Exit codes: 0 when every level was checked, 1 when a level could not be, 2 for a\n"
+           "bad command line.\n";
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "LevelBot.h"
+
+// The command line of slimewell-levels:
+//
+//   slimewell-levels check [N | A-B | --file F] [--runs R] [--policy random|aim] [--jobs J]
+//                          [--seed S] [--out DIR] [--cap SECONDS] [--data-dir DIR]
+//   slimewell-levels speed [N | --file F] [--runs R] [--policy random|aim] [--seed S]
+//                          [--cap SECONDS] [--data-dir DIR]
+//
+// check plays every chosen level R times with the bot (every stored level when none is named)
+// in J worker processes and reports each level's results; speed plays one level R times in this
+// process and reports the processor time a run takes. The hidden `worker` command is what check
+// starts its workers with: it plays the runs named on its standard input, one per line.
+struct LevelsCommand {
+    enum class Kind { CHECK, SPEED, WORKER, HELP, BAD };
+    Kind What = Kind::BAD;
+    // For BAD: the problem, naming the word of the command line it is about.
+    std::string Error;
+
+    // The levels: a range of stored level numbers, one file, or (neither) every stored level.
+    std::optional<int> First;
+    std::optional<int> Last;
+    std::optional<std::filesystem::path> File;
+
+    int Runs = 100;
+    BotPolicy Policy = BotPolicy::AIM;
+    // Worker processes; the machine's processor count when not given.
+    int Jobs = 1;
+    uint64_t Seed = 1;
+    std::optional<std::filesystem::path> Out;
+    double CapSeconds = 900.0;
+    // Where the stored levels and the cell table are.
+    std::filesystem::path DataDir;
+};
+
+// The processors this process may run on.
+[[nodiscard]] int ProcessorCount();
+
+// `arguments` without the program's name.
+[[nodiscard]] LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments);
+[[nodiscard]] std::string LevelsUsage();

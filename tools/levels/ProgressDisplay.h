@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+// Shows how far a check has come. On a terminal: one bar redrawn in place, at most
+// RedrawsPerSecond times a second, with the levels done, the runs per second and the time left.
+// Anywhere else (a file, a pipe, a CI log): one plain line per level done, nothing redrawn.
+class ProgressDisplay {
+public:
+    static constexpr double RedrawsPerSecond = 10.0;
+
+    ProgressDisplay(std::FILE* out, bool terminal, int levels, long runs);
+    ~ProgressDisplay();
+    ProgressDisplay(const ProgressDisplay&) = delete;
+    ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+
+    void RunDone();
+    // A level's runs are all in; `line` tells how it went.
+    void LevelDone(const std::string& line);
+    // Clears the bar, so what follows starts on a clean line.
+    void Finish();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Draw(bool force);
+    [[nodiscard]] std::string Bar() const;
+
+    std::FILE* m_Out;
+    bool m_Terminal;
+    int m_Levels;
+    long m_Runs;
+    int m_LevelsDone = 0;
+    long m_RunsDone = 0;
+    Clock::time_point m_Start;
+    Clock::time_point m_LastDraw;
+    bool m_Drawn = false;
+};

@@ -1,0 +1,169 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "flow/ScratchDirectory.h"
+#include "support/LevelFiles.h"
+
+extern char** environ;
+
+namespace {
+
+using playedlevel::Board;
+using playedlevel::Record;
+
+struct ToolRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs slimewell-levels with `arguments` in `folder`, as a person would from a shell (but with no
+// shell in between), and collects what it printed.
+ToolRun RunTool(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+    const std::filesystem::path outFile = folder / "tool.out";
+    const std::filesystem::path errFile = folder / "tool.err";
+    std::vector<char*> argv;
+    std::string program = SLIMEWELL_LEVELS;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    ToolRun run;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "could not start " << program;
+    if (spawned != 0) {
+        return run;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ScratchDirectory::Read(outFile);
+    run.Err = ScratchDirectory::Read(errFile);
+    return run;
+}
+
+// Two small levels of the test's own in a data folder: one the bot wins at once, one it needs
+// a few merges for.
+class LevelsToolTest : public testing::Test {
+protected:
+    LevelsToolTest() {
+        const std::vector<Board> boards{
+            Board{1, 2, {Record{1, 1, ::GRID_TYPE::DRY}}},
+            Board{3, 3, {Record{2, 2, ::GRID_TYPE::WET}, Record{1, 3, ::GRID_TYPE::DRY}}}};
+        playedlevel::WriteLevels(Data(), boards, 20);
+    }
+
+    [[nodiscard]] std::filesystem::path Data() const { return m_Scratch.Path() / "data"; }
+    [[nodiscard]] const std::filesystem::path& Folder() const { return m_Scratch.Path(); }
+
+    ScratchDirectory m_Scratch;
+};
+
+TEST_F(LevelsToolTest, ResultsAreTheSameForOneWorkerAndTwo) {
+    std::vector<std::string> files;
+    for (const char* jobs : {"1", "2"}) {
+        const std::string out = std::string("out-") + jobs;
+        const ToolRun run = RunTool(Folder(), {"check", "--data-dir", Data().string(), "--runs",
+                                               "5", "--jobs", jobs, "--seed", "11", "--out", out});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_NE(run.Out.find("| 1 | 1 x 2 | 20 | DRY 1 |"), std::string::npos) << run.Out;
+        EXPECT_EQ(ScratchDirectory::Read(Folder() / out / "levels.md"), run.Out);
+        files.push_back(ScratchDirectory::Read(Folder() / out / "levels.jsonl"));
+    }
+    EXPECT_NE(files[0].find("\"runs\":5"), std::string::npos) << files[0];
+    EXPECT_EQ(files[0], files[1]);
+}
+
+TEST_F(LevelsToolTest, LevelThatDoesNotLoadIsNamedAndTheOthersAreChecked) {
+    const std::filesystem::path broken = Data() / "Levels" / "2.json";
+    std::string text = ScratchDirectory::Read(broken);
+    const std::string width = "\"Width\": 3";
+    ASSERT_NE(text.find(width), std::string::npos) << text;
+    text.replace(text.find(width), width.size(), "\"Width\": \"three\"");
+    m_Scratch.Write("data/Levels/2.json", text);
+
+    const ToolRun run = RunTool(
+        Folder(), {"check", "1-3", "--data-dir", Data().string(), "--runs", "2", "--out", "out"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("2.json: LevelData.Width"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("3.json: no such level file"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("| 1 | 1 x 2 |"), std::string::npos) << run.Out;
+    const std::string lines = ScratchDirectory::Read(Folder() / "out" / "levels.jsonl");
+    EXPECT_NE(lines.find("\"level\":1,"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("2.json\",\"error\""), std::string::npos) << lines;
+}
+
+TEST_F(LevelsToolTest, LevelGivenByFileIsChecked) {
+    const ToolRun run =
+        RunTool(Folder(), {"check", "--file", (Data() / "Levels" / "2.json").string(), "--data-dir",
+                           Data().string(), "--runs", "2"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("| 2 | 3 x 3 | 20 |"), std::string::npos) << run.Out;
+}
+
+struct BadLine {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    // What the message must name.
+    const char* Names;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadLine& bad) {
+    return out << bad.Name;
+}
+
+class BadCommandLineTest : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLineTest, IsRefusedWithAMessageNamingTheProblem) {
+    const ScratchDirectory scratch;
+    const ToolRun run = RunTool(scratch.Path(), GetParam().Arguments);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find(GetParam().Names), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "out")) << "nothing may be written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelsTool, BadCommandLineTest,
+    testing::Values(
+        BadLine{"NoCommand", {}, "no command"},
+        BadLine{"UnknownCommand", {"chek", "1"}, "unknown command 'chek'"},
+        BadLine{"UnknownOption",
+                {"check", "1", "--speed", "2", "--out", "out"},
+                "unknown option '--speed'"},
+        BadLine{"RangeBackwards", {"check", "5-3", "--out", "out"}, "bad level range '5-3'"},
+        BadLine{"RangeNotNumbers", {"check", "a-b", "--out", "out"}, "bad level range 'a-b'"},
+        BadLine{"LevelZero", {"check", "0", "--out", "out"}, "bad level range '0'"},
+        BadLine{"MissingFile",
+                {"check", "--file", "nowhere.json", "--out", "out"},
+                "--file 'nowhere.json': no such file"},
+        BadLine{"ZeroRuns", {"check", "1", "--runs", "0", "--out", "out"}, "--runs '0'"},
+        BadLine{"NegativeRuns", {"check", "1", "--runs", "-4", "--out", "out"}, "--runs '-4'"},
+        BadLine{"ZeroJobs", {"check", "1", "--jobs", "0", "--out", "out"}, "--jobs '0'"},
+        BadLine{"UnknownPolicy",
+                {"check", "1", "--policy", "greedy", "--out", "out"},
+                "--policy 'greedy': unknown policy"},
+        BadLine{"OptionWithoutValue", {"check", "1", "--runs"}, "'--runs' needs a value"},
+        BadLine{"LevelsTwice", {"check", "1", "2", "--out", "out"}, "levels given twice"}),
+    [](const testing::TestParamInfo<BadLine>& param) { return std::string(param.param.Name); });
+
+}  // namespace
