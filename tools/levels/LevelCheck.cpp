@@ -16,6 +16,7 @@
 #include "ProgressDisplay.h"
 #include "RunSeeds.h"
 #include "RunWire.h"
+#include "ScratchFolder.h"
 #include "WorkerPool.h"
 #include "engine/Log.h"
 #include "flow/ConfigController.h"
@@ -88,31 +89,6 @@ std::unique_ptr<LevelConfig> LoadLevelFile(const fs::path& file, std::string& wh
     }
     return config;
 }
-
-// A folder of our own under the system's temporary folder, gone with this object.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "slimewell-levels-XXXXXX").string();
-        if (!error && mkdtemp(pattern.data()) != nullptr) {
-            m_Path = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        if (!m_Path.empty()) {
-            std::error_code error;
-            fs::remove_all(m_Path, error);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] const fs::path& Path() const { return m_Path; }
-
-private:
-    fs::path m_Path;
-};
 
 struct CheckedLevel {
     LevelFacts Facts;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "DifficultyCurve.h"
+
 namespace {
 
 // Levels above this are no level of ours (a typo, most likely).
@@ -86,7 +88,7 @@ int ProcessorCount() {
 
 LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {
-        return Bad("no command: check or speed");
+        return Bad("no command: check, speed or generate");
     }
     LevelsCommand command;
     const std::string_view verb = arguments[0];
@@ -98,10 +100,12 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
         command.What = LevelsCommand::Kind::CHECK;
     } else if (verb == "speed") {
         command.What = LevelsCommand::Kind::SPEED;
+    } else if (verb == "generate") {
+        command.What = LevelsCommand::Kind::GENERATE;
     } else if (verb == "worker") {
         command.What = LevelsCommand::Kind::WORKER;
     } else {
-        return Bad("unknown command " + Quoted(verb) + ": check or speed");
+        return Bad("unknown command " + Quoted(verb) + ": check, speed or generate");
     }
     command.Jobs = ProcessorCount();
     command.DataDir = SLIMEWELL_DATA_DIR;
@@ -109,7 +113,9 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
         command.Runs = 50;
     }
 
+    const bool generate = command.What == LevelsCommand::Kind::GENERATE;
     bool levelsGiven = false;
+    bool seedGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view word = arguments[i];
         if (word == "--help" || word == "-h") {
@@ -128,6 +134,18 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
             }
             levelsGiven = true;
             continue;
+        }
+        if (word == "--force") {
+            if (!generate) {
+                return Bad("--force is for generate");
+            }
+            command.Force = true;
+            continue;
+        }
+        if (generate && (word == "--file" || word == "--policy" || word == "--out" ||
+                         word == "--cap")) {
+            return Bad("generate takes no " + Quoted(word) +
+                       ": it makes stored levels, with the aiming bot");
         }
         if (i + 1 >= arguments.size()) {
             return Bad("the option " + Quoted(word) + " needs a value");
@@ -168,6 +186,7 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
                 return Bad("--seed " + Quoted(value) + ": the seed must be a whole number from 0");
             }
             command.Seed = *seed;
+            seedGiven = true;
         } else if (word == "--out") {
             command.Out = std::filesystem::path(value);
         } else if (word == "--cap") {
@@ -193,6 +212,19 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
     if (command.What == LevelsCommand::Kind::SPEED && command.Out) {
         return Bad("speed writes no files: --out is for check");
     }
+    if (generate) {
+        if (!levelsGiven) {
+            return Bad("generate needs the levels to make, A-B");
+        }
+        if (*command.Last > CurveLastLevel) {
+            return Bad("generate makes levels " + std::to_string(CurveFirstLevel) + " to " +
+                       std::to_string(CurveLastLevel) + ", the levels of the difficulty curve, not " +
+                       std::to_string(*command.Last));
+        }
+        if (!seedGiven) {
+            return Bad("generate needs --seed S: the seed its layouts are drawn with");
+        }
+    }
     return command;
 }
 
@@ -203,6 +235,8 @@ std::string LevelsUsage() {
            "                         [--data-dir DIR]\n"
            "  slimewell-levels speed [N | --file F] [--runs R] [--policy random|aim] [--seed S]\n"
            "                         [--cap SECONDS] [--data-dir DIR]\n"
+           "  slimewell-levels generate A-B --seed S [--runs R] [--jobs J] [--force]\n"
+           "                         [--data-dir DIR]\n"
            "\n"
            "check plays each level R times (100) with the level bot, every stored level of the\n"
            "data folder when none is named, in J worker processes (one per processor), and\n"
@@ -211,6 +245,10 @@ std::string LevelsUsage() {
            "cap on a run 900 game seconds. Run i of level L plays alike for every J.\n"
            "speed plays one level (1) R times (50) in this process and prints the processor\n"
            "time of a run and where it goes.\n"
-           "Exit codes: 0 when every level was checked, 1 when a level could not be, 2 for a\n"
-           "bad command line.\n";
+           "generate makes levels A to B (of 1 to 100) from the difficulty curve: it lays each\n"
+           "out with seed S and tunes its summons until the aiming bot's win rate over R runs\n"
+           "lands in the level's band, and records what it made in GeneratedLevels.json of the\n"
+           "data folder. A level file it did not make is replaced only with --force.\n"
+           "Exit codes: 0 when every level was checked (made), 1 when a level could not be, 2\n"
+           "for a bad command line.\n";
 }

@@ -15,13 +15,15 @@
 //                          [--seed S] [--out DIR] [--cap SECONDS] [--data-dir DIR]
 //   slimewell-levels speed [N | --file F] [--runs R] [--policy random|aim] [--seed S]
 //                          [--cap SECONDS] [--data-dir DIR]
+//   slimewell-levels generate A-B --seed S [--runs R] [--jobs J] [--force] [--data-dir DIR]
 //
 // check plays every chosen level R times with the bot (every stored level when none is named)
 // in J worker processes and reports each level's results; speed plays one level R times in this
-// process and reports the processor time a run takes. The hidden `worker` command is what check
+// process and reports the processor time a run takes; generate makes the levels of the range from
+// the difficulty curve (see LevelGenerate.h). The hidden `worker` command is what check
 // starts its workers with: it plays the runs named on its standard input, one per line.
 struct LevelsCommand {
-    enum class Kind { CHECK, SPEED, WORKER, HELP, BAD };
+    enum class Kind { CHECK, SPEED, GENERATE, WORKER, HELP, BAD };
     Kind What = Kind::BAD;
     // For BAD: the problem, naming the word of the command line it is about.
     std::string Error;
@@ -40,6 +42,8 @@ struct LevelsCommand {
     double CapSeconds = 900.0;
     // Where the stored levels and the cell table are.
     std::filesystem::path DataDir;
+    // generate: replace level files it did not make.
+    bool Force = false;
 };
 
 // The processors this process may run on.

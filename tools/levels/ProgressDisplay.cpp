@@ -34,6 +34,11 @@ void ProgressDisplay::RunDone() {
     Draw(false);
 }
 
+void ProgressDisplay::ExpectRuns(long runs) {
+    m_Runs = std::max(runs, m_RunsDone);
+    Draw(true);
+}
+
 void ProgressDisplay::LevelDone(const std::string& line) {
     ++m_LevelsDone;
     if (m_Terminal) {

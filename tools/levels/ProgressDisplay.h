@@ -17,6 +17,8 @@ public:
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
 
     void RunDone();
+    // The runs in all are now thought to be `runs` (for work whose length shows as it goes).
+    void ExpectRuns(long runs);
     // A level's runs are all in; `line` tells how it went.
     void LevelDone(const std::string& line);
     // Clears the bar, so what follows starts on a clean line.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LevelCheck.h"
+#include "LevelGenerate.h"
 #include "LevelsCommandLine.h"
 
 namespace {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
             return RunCheck(command, OwnProgram(argv[0]));
         case LevelsCommand::Kind::SPEED:
             return RunSpeed(command);
+        case LevelsCommand::Kind::GENERATE:
+            return RunGenerate(command, OwnProgram(argv[0]));
         case LevelsCommand::Kind::WORKER:
             return RunWorker(command);
     }

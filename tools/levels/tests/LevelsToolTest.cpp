@@ -1,65 +1,18 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ToolRun.h"
 #include "flow/ScratchDirectory.h"
 #include "support/LevelFiles.h"
-
-extern char** environ;
 
 namespace {
 
 using playedlevel::Board;
 using playedlevel::Record;
-
-struct ToolRun {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs slimewell-levels with `arguments` in `folder`, as a person would from a shell (but with no
-// shell in between), and collects what it printed.
-ToolRun RunTool(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
-    const std::filesystem::path outFile = folder / "tool.out";
-    const std::filesystem::path errFile = folder / "tool.err";
-    std::vector<char*> argv;
-    std::string program = SLIMEWELL_LEVELS;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = -1;
-    ToolRun run;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "could not start " << program;
-    if (spawned != 0) {
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = ScratchDirectory::Read(outFile);
-    run.Err = ScratchDirectory::Read(errFile);
-    return run;
-}
 
 // Two small levels of the test's own in a data folder: one the bot wins at once, one it needs
 // a few merges for.
