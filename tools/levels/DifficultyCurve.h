@@ -57,7 +57,9 @@ struct LevelDesign {
     // How many goal kinds the level asks for (1 to 4: the goal row shows four), drawn from the
     // kinds the game has brought in so far; the newest one always among them.
     int Kinds = 1;
-    // How many goal pieces (special cells and targets) the board holds.
+    // How many goal pieces (special cells and targets) the board holds, to begin with: the
+    // generator takes fewer to make a level harder. Few pieces play hard on the fewest summons a
+    // level may have, a board full of them plays easily (every droplet finds a goal).
     int Pieces = 4;
 };
 

@@ -37,7 +37,7 @@ constexpr int kTries = 6;
 // of the band's width, at most this.
 constexpr double kMostMargin = 0.03;
 // Summons tried above the fewest at first; the search goes up to MostSummons only when needed.
-constexpr int kFirstReach = 40;
+constexpr int kFirstReach = 30;
 // Steps a level's search takes, about, for the time-left estimate before any level is done.
 constexpr int kStepsGuess = 6;
 
@@ -431,9 +431,9 @@ int RunGenerate(const LevelsCommand& command, const fs::path& program) {
                 lines.push_back(line);
                 progress.LevelDone(line);
             } else if (search.How == Search::End::TOO_EASY) {
-                pieces = std::min(most, pieces + std::max(1, pieces / 5));
+                pieces = std::max(2 * design.Kinds, pieces - std::max(1, pieces * 3 / 10));
             } else {
-                pieces = std::max(design.Kinds, pieces - std::max(1, pieces / 5));
+                pieces = std::min(most, pieces + std::max(1, pieces * 3 / 10));
             }
         }
         if (!landed) {

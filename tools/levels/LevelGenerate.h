@@ -12,8 +12,10 @@
 // more often with more summons), each step R runs in J worker processes. The runs are those a
 // check with its default seed plays, so `check` replays the first R of them alike. When no
 // summons count lands the rate in the band, the level is proposed again with the next try, with
-// more goal pieces when it played too easily and fewer when too hard; after the last try the
-// level is reported with the closest rate it reached and left as it was.
+// fewer goal pieces when it played too easily even on the fewest summons and more when too hard
+// on the most. (Fewer pieces play harder: the fewest summons grow with the pieces, and a board
+// full of goals pays every droplet back, chains and explosions most of all.) After the last try
+// the level is reported with the closest rate it reached and left as it was.
 //
 // Each level is written atomically, then its record in the manifest beside the levels' folder
 // (GeneratedLevels.json in the data folder: the seed, the try, the design and the rate, and a
