@@ -235,8 +235,8 @@ Search TuneSummons(LevelConfig config, const WinBand& band, int fewest, const fs
         const SafeFile::WriteResult written = SafeFile::TryWriteAtomic(
             LevelFile(scratch, level), LevelConfigJson::ToText(config), {});
         if (!written.Ok()) {
-            failure = "could not write the level to play in " + scratch.string() + ": " +
-                      written.Reason;
+            failure =
+                "could not write the level to play in " + scratch.string() + ": " + written.Reason;
             return std::nullopt;
         }
         const std::optional<double> rate = player.WinRate(level, failure);
@@ -366,9 +366,13 @@ int RunGenerate(const LevelsCommand& command, const fs::path& program) {
                              static_cast<long>(levels) * kStepsGuess * command.Runs);
     WorkerPool pool;
     std::string failure;
-    const std::vector<std::string> arguments = {
-        "worker", "--data-dir", scratch.Path().string(), "--policy", "aim",
-        "--seed", std::to_string(LevelsCommand{}.Seed)};
+    const std::vector<std::string> arguments = {"worker",
+                                                "--data-dir",
+                                                scratch.Path().string(),
+                                                "--policy",
+                                                "aim",
+                                                "--seed",
+                                                std::to_string(LevelsCommand{}.Seed)};
     if (!pool.Start(program, arguments, std::min(command.Jobs, command.Runs), failure)) {
         progress.Finish();
         Complain(failure);
@@ -425,9 +429,8 @@ int RunGenerate(const LevelsCommand& command, const fs::path& program) {
                 const std::string line =
                     "level " + std::to_string(level) + ": " + Percent(search.Rate) + " won (" +
                     std::string(CurveBandName(design.Band)) + " " + Percent(band.Low) + " to " +
-                    Percent(band.High) + ") with " + std::to_string(search.Summons) +
-                    " summons, " + std::to_string(pieces) + " goal pieces, try " +
-                    std::to_string(attempt + 1);
+                    Percent(band.High) + ") with " + std::to_string(search.Summons) + " summons, " +
+                    std::to_string(pieces) + " goal pieces, try " + std::to_string(attempt + 1);
                 lines.push_back(line);
                 progress.LevelDone(line);
             } else if (search.How == Search::End::TOO_EASY) {
@@ -442,7 +445,8 @@ int RunGenerate(const LevelsCommand& command, const fs::path& program) {
                 std::string(CurveBandName(design.Band)) + " " + Percent(band.Low) + " to " +
                 Percent(band.High) + " after " + std::to_string(kTries) + " tries; closest " +
                 Percent(closest.Rate) + " with " + std::to_string(closest.Summons) +
-                " summons on try " + std::to_string(closestTry + 1) + "; the level was left as it was";
+                " summons on try " + std::to_string(closestTry + 1) +
+                "; the level was left as it was";
             unfit.push_back(line);
             progress.LevelDone(line);
         }

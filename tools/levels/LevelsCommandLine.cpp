@@ -142,8 +142,8 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
             command.Force = true;
             continue;
         }
-        if (generate && (word == "--file" || word == "--policy" || word == "--out" ||
-                         word == "--cap")) {
+        if (generate &&
+            (word == "--file" || word == "--policy" || word == "--out" || word == "--cap")) {
             return Bad("generate takes no " + Quoted(word) +
                        ": it makes stored levels, with the aiming bot");
         }
@@ -218,7 +218,8 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
         }
         if (*command.Last > CurveLastLevel) {
             return Bad("generate makes levels " + std::to_string(CurveFirstLevel) + " to " +
-                       std::to_string(CurveLastLevel) + ", the levels of the difficulty curve, not " +
+                       std::to_string(CurveLastLevel) +
+                       ", the levels of the difficulty curve, not " +
                        std::to_string(*command.Last));
         }
         if (!seedGiven) {

@@ -1,10 +1,9 @@
-#include "DifficultyCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "DifficultyCurve.h"
 #include "LevelGenerator.h"
 
 namespace {
@@ -51,7 +50,8 @@ TEST(DifficultyCurveTest, HasTheShapeOfTheGame) {
         if (design.Level <= 20) {
             EXPECT_EQ(design.Band, CurveBand::EASY);
         }
-        EXPECT_EQ(design.Band == CurveBand::SUPER_HARD, design.Level >= 30 && design.Level % 10 == 0);
+        EXPECT_EQ(design.Band == CurveBand::SUPER_HARD,
+                  design.Level >= 30 && design.Level % 10 == 0);
         if (i == 0) {
             continue;
         }

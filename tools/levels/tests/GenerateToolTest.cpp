@@ -30,8 +30,8 @@ fs::path MakeDataFolder(const ScratchDirectory& scratch, const std::string& name
 
 std::vector<std::string> Generate(const fs::path& data, const std::string& levels,
                                   const std::string& jobs) {
-    return {"generate", levels, "--seed", "7", "--runs", "3", "--jobs", jobs, "--data-dir",
-            data.string()};
+    return {"generate", levels,   "--seed", "7",          "--runs",
+            "3",        "--jobs", jobs,     "--data-dir", data.string()};
 }
 
 std::string LevelText(const fs::path& data, int level) {
