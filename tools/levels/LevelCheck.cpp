@@ -16,6 +16,8 @@
 #include "ProgressDisplay.h"
 #include "RunSeeds.h"
 #include "RunWire.h"
+#include "ScratchFolder.h"
+#include "WinRatePlot.h"
 #include "WorkerPool.h"
 #include "engine/Log.h"
 #include "flow/ConfigController.h"
@@ -30,6 +32,8 @@ namespace fs = std::filesystem;
 // The files --out writes into its folder.
 constexpr const char* kJsonLinesFile = "levels.jsonl";
 constexpr const char* kMarkdownFile = "levels.md";
+// The file report draws beside them.
+constexpr const char* kPictureFile = "levels.png";
 // The figure a run of the speed measure is held against.
 constexpr double kTargetCpuSecondsPerRun = 0.05;
 
@@ -88,31 +92,6 @@ std::unique_ptr<LevelConfig> LoadLevelFile(const fs::path& file, std::string& wh
     }
     return config;
 }
-
-// A folder of our own under the system's temporary folder, gone with this object.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "slimewell-levels-XXXXXX").string();
-        if (!error && mkdtemp(pattern.data()) != nullptr) {
-            m_Path = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        if (!m_Path.empty()) {
-            std::error_code error;
-            fs::remove_all(m_Path, error);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] const fs::path& Path() const { return m_Path; }
-
-private:
-    fs::path m_Path;
-};
 
 struct CheckedLevel {
     LevelFacts Facts;
@@ -263,8 +242,10 @@ int RunCheck(const LevelsCommand& command, const fs::path& program) {
     std::string failure;
 
     if (!jobs.empty()) {
-        ProgressDisplay progress(stderr, isatty(STDERR_FILENO) != 0,
-                                 static_cast<int>(set.Levels.size()),
+        const ProgressStyle style = command.ProgressLines        ? ProgressStyle::RUN_LINES
+                                    : isatty(STDERR_FILENO) != 0 ? ProgressStyle::BAR
+                                                                 : ProgressStyle::LEVEL_LINES;
+        ProgressDisplay progress(stderr, style, static_cast<int>(set.Levels.size()),
                                  static_cast<long>(jobs.size()));
         WorkerPool pool;
         const int workers = static_cast<int>(
@@ -334,6 +315,45 @@ int RunCheck(const LevelsCommand& command, const fs::path& program) {
                   WriteReportFile(*command.Out / kMarkdownFile, markdown);
     }
     return report.Problems.empty() && failure.empty() && written ? ExitOk : ExitLevelFailed;
+}
+
+int RunReport(const LevelsCommand& command) {
+    const fs::path lines = command.In / kJsonLinesFile;
+    const SafeFile::ReadResult read = SafeFile::ReadAll(lines);
+    if (!read.Ok()) {
+        Complain("could not read " + ShownPath(lines) + ": " + read.Error +
+                 (read.Missing
+                      ? " (slimewell-levels check --out " + ShownPath(command.In) + " writes it)"
+                      : ""));
+        return ExitLevelFailed;
+    }
+    std::string problem;
+    const std::optional<CheckReport> report = ReadReportJsonLines(
+        std::string_view(reinterpret_cast<const char*>(read.Bytes.data()), read.Bytes.size()),
+        problem);
+    if (!report) {
+        Complain(ShownPath(lines) + ": " + problem);
+        return ExitLevelFailed;
+    }
+    const fs::path& out = *command.Out;
+    std::error_code error;
+    if (!fs::is_directory(out, error) && !fs::create_directories(out, error)) {
+        Complain("could not make the folder " + ShownPath(out) + ": " + error.message());
+        return ExitLevelFailed;
+    }
+    const fs::path table = out / kMarkdownFile;
+    const fs::path picture = out / kPictureFile;
+    const bool tableWritten = WriteReportFile(table, ReportMarkdown(*report));
+    if (tableWritten) {
+        std::printf("wrote %s (%zu levels, %zu that could not be checked)\n",
+                    ShownPath(table).c_str(), report->Levels.size(), report->Problems.size());
+    }
+    if (!DrawWinRatePlot(*report, picture, problem)) {
+        Complain("no picture " + ShownPath(picture) + ": " + problem);
+        return ExitLevelFailed;
+    }
+    std::printf("wrote %s\n", ShownPath(picture).c_str());
+    return tableWritten ? ExitOk : ExitLevelFailed;
 }
 
 int RunWorker(const LevelsCommand& command) {

@@ -13,15 +13,18 @@
 //
 //   slimewell-levels check [N | A-B | --file F] [--runs R] [--policy random|aim] [--jobs J]
 //                          [--seed S] [--out DIR] [--cap SECONDS] [--data-dir DIR]
+//                          [--progress-lines]
 //   slimewell-levels speed [N | --file F] [--runs R] [--policy random|aim] [--seed S]
 //                          [--cap SECONDS] [--data-dir DIR]
+//   slimewell-levels report [--in DIR] [--out DIR]
 //
 // check plays every chosen level R times with the bot (every stored level when none is named)
 // in J worker processes and reports each level's results; speed plays one level R times in this
-// process and reports the processor time a run takes. The hidden `worker` command is what check
+// process and reports the processor time a run takes; report reads the JSON lines a check wrote
+// into DIR and writes its table and its picture anew. The hidden `worker` command is what check
 // starts its workers with: it plays the runs named on its standard input, one per line.
 struct LevelsCommand {
-    enum class Kind { CHECK, SPEED, WORKER, HELP, BAD };
+    enum class Kind { CHECK, SPEED, REPORT, WORKER, HELP, BAD };
     Kind What = Kind::BAD;
     // For BAD: the problem, naming the word of the command line it is about.
     std::string Error;
@@ -37,7 +40,12 @@ struct LevelsCommand {
     int Jobs = 1;
     uint64_t Seed = 1;
     std::optional<std::filesystem::path> Out;
+    // Where report reads levels.jsonl (docs when not given; --out is the same folder unless told).
+    std::filesystem::path In;
     double CapSeconds = 900.0;
+    // check: "run K of N" on standard error as each run is done, instead of the bar or the
+    // level lines, for a program that shows the progress itself.
+    bool ProgressLines = false;
     // Where the stored levels and the cell table are.
     std::filesystem::path DataDir;
 };
