@@ -58,10 +58,14 @@ bench: build-release
 	./build/release/bench/slimewell_bench
 	./build/release/tools/levels/slimewell-levels speed 1 --runs 50 --policy aim
 
-# Every stored level played 100 times by the aiming level bot: docs/levels.md and
-# docs/levels.jsonl (see README). ARGS adds options: ARGS="--runs 20".
+# Levels 1 to 100 played 1000 times each by the aiming level bot on every processor, then their
+# table and picture: docs/levels.jsonl, docs/levels.md and docs/levels.png (see README). Not part
+# of CI. When a level cannot be checked the others are still reported, and make fails after.
+# ARGS adds options to the check: ARGS="--jobs 4".
 levels: build-release
-	./build/release/tools/levels/slimewell-levels check --runs 100 --policy aim --out docs $(ARGS)
+	@status=0; \
+	./build/release/tools/levels/slimewell-levels check 1-100 --runs 1000 --policy aim --out docs $(ARGS) || status=$$?; \
+	./build/release/tools/levels/slimewell-levels report --in docs --out docs && exit $$status
 
 format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -27,6 +27,7 @@ PACKAGES=(
   libfontconfig-dev
   fonts-dejavu-core
   xvfb
+  gnuplot-nox
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "content/MapMakerTemplates.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/ArtLookup.h"
@@ -37,8 +38,8 @@ constexpr int kMapMakerOrder = 40;
 constexpr glm::vec2 kBoardSize{1040.0f, 1040.0f};
 constexpr float kBoardMargin = 24.0f;
 constexpr glm::vec2 kBrushSize{250.0f, 150.0f};
-constexpr glm::vec2 kToolButtonSize{196.0f, 120.0f};
-constexpr float kToolButtonStep = 212.0f;
+constexpr glm::vec2 kToolButtonSize{164.0f, 120.0f};
+constexpr float kToolButtonStep = 176.0f;
 
 constexpr glm::vec4 kLevelFieldBack{0.05f, 0.06f, 0.12f, 0.62f};
 constexpr glm::vec4 kMarkerTint{1.0f, 1.0f, 1.0f, 0.85f};
@@ -171,8 +172,10 @@ void BuildMapMaker(engine::GameObject& root) {
         {"btnLoadMap", "ButtonBlue", "LOAD", &mapMaker.btnLoadMap},
         {"btnSave", "ButtonGreen", "SAVE", &mapMaker.btnSave},
         {"btnPlay", "ButtonGreen", "PLAY", &editor.btnPlay},
+        {"btnCheck", "ButtonBlue", "CHECK", &editor.btnCheck},
     };
-    float x = -kToolButtonStep * 2.0f;
+    // The row is centred on the screen.
+    float x = -kToolButtonStep * static_cast<float>(std::size(tools) - 1) * 0.5f;
     for (const Tool& entry : tools) {
         *entry.Field = &MakeButton(root, entry.Name, entry.Sprite, entry.Caption, {0.5f, 0.0f},
                                    kToolButtonSize, {x, 1736.0f});
@@ -180,7 +183,10 @@ void BuildMapMaker(engine::GameObject& root) {
     }
 
     editor.txtStatus = &Label(root, "txtStatus", "", 30, {0.5f, 0.0f}, {1060.0f, 50.0f},
-                              {0.0f, 1852.0f}, UiKit::Ink);
+                              {0.0f, 1846.0f}, UiKit::Ink);
+    // The check's progress, then its result.
+    editor.txtCheck = &Label(root, "txtCheck", "", 28, {0.5f, 0.0f}, {1060.0f, 44.0f},
+                             {0.0f, 1894.0f}, UiKit::Ink);
 
     // The marker, last so that it is drawn over everything; it never catches touches itself.
     auto& marker =

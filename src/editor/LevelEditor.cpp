@@ -1,5 +1,8 @@
 #include "editor/LevelEditor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -39,6 +42,43 @@ std::string SettingsProblem(const LevelEditorSettings& settings) {
         return "the summons " + std::to_string(settings.NewSummons) + " are negative";
     }
     return {};
+}
+
+// "64 %", "7.5 %": whole percents unless the rate falls between them.
+std::string PercentText(double rate) {
+    char text[32];
+    const double percent = rate * 100.0;
+    std::snprintf(text, sizeof text,
+                  std::fabs(percent - std::round(percent)) < 0.05 ? "%.0f %%" : "%.1f %%", percent);
+    return text;
+}
+
+// "3", "2.5": the median of an even count falls between two.
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f" : "%.1f", value);
+    return text;
+}
+
+std::string ResultLine(const LevelCheckProcess::Result& result) {
+    std::string line = "Check: " + PercentText(result.WinRate) + " won of " +
+                       std::to_string(result.Runs) + " runs, ";
+    line += result.MedianSummonsLeft
+                ? "median " + NumberText(*result.MedianSummonsLeft) + " summons left"
+                : "no win to count summons left on";
+    if (!result.Label.empty()) {
+        line += ", " + result.Label;
+    }
+    return line;
+}
+
+// "Checking: 57 of 200 runs [####......]".
+std::string ProgressLine(int done, int runs) {
+    constexpr int kBarWidth = 20;
+    const int filled = runs > 0 ? std::min(kBarWidth, done * kBarWidth / runs) : 0;
+    return "Checking: " + std::to_string(done) + " of " + std::to_string(runs) + " runs [" +
+           std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "]";
 }
 
 std::unique_ptr<LevelConfig> NewLevel(const LevelEditorSettings& settings) {
@@ -104,10 +144,18 @@ LevelEditor* LevelEditor::Open(engine::World& world, const LevelEditorSettings& 
     editor->m_FileName = fileName;
     editor->m_FilePath = *filePath;
     editor->m_ShowStoredLayout = fromFile;
+    editor->CheckTool = FindLevelCheckTool();
     mapMaker->LevelConfig = editor->m_Level.get();
-    mapMaker->Saved.AddListener([editor] { editor->WriteLevelFile(); });
+    mapMaker->Saved.AddListener([editor] {
+        if (!editor->m_SavingForCheck) {
+            editor->WriteLevelFile();
+        }
+    });
     if (editor->btnPlay != nullptr) {
         editor->btnPlay->OnClick.AddListener([editor] { editor->Play(); });
+    }
+    if (editor->btnCheck != nullptr) {
+        editor->btnCheck->OnClick.AddListener([editor] { editor->Check(); });
     }
     if (UIManager* screens = UIManager::Existing()) {
         screens->DeactivateAllPopup();
@@ -173,7 +221,56 @@ void LevelEditor::BackToEditor() {
     SetStatus("Back from playing " + m_FileName);
 }
 
+void LevelEditor::Check() {
+    if (m_Check.IsRunning()) {
+        return;  // the check line already shows how far it is
+    }
+    m_SavingForCheck = true;
+    m_MapMaker->OnSave();
+    m_SavingForCheck = false;
+    // The data folder the level's file lies in: Levels/<n>.json under it.
+    const std::filesystem::path dataRoot = m_FilePath.parent_path().parent_path();
+    m_Check.Start(CheckTool, *m_Level, CheckRuns, dataRoot);
+    ShowCheck(true);
+}
+
+void LevelEditor::ShowCheck(bool always) {
+    const LevelCheckProcess::State state = m_Check.GetState();
+    const int runs = m_Check.RunsDone();
+    if (!always && state == m_CheckShownState &&
+        (state != LevelCheckProcess::State::RUNNING || runs == m_CheckShownRuns)) {
+        return;
+    }
+    m_CheckShownState = state;
+    m_CheckShownRuns = runs;
+    switch (state) {
+        case LevelCheckProcess::State::IDLE:
+            m_CheckLine.clear();
+            break;
+        case LevelCheckProcess::State::RUNNING:
+            m_CheckLine = ProgressLine(runs, m_Check.Runs());
+            break;
+        case LevelCheckProcess::State::DONE:
+            m_CheckLine = ResultLine(m_Check.GetResult());
+            break;
+        case LevelCheckProcess::State::FAILED:
+            m_CheckLine = "Check failed: " + m_Check.Error();
+            break;
+    }
+    if (txtCheck != nullptr) {
+        txtCheck->SetText(m_CheckLine);
+    }
+}
+
+void LevelEditor::OnDestroy() {
+    m_Check.Stop();
+}
+
 void LevelEditor::Update() {
+    if (m_Check.IsRunning()) {
+        m_Check.Poll();
+        ShowCheck();
+    }
     if (!m_LayoutShown && m_MapMaker != nullptr && !m_MapMaker->ListMapMakerGrid.empty()) {
         m_LayoutShown = true;
         if (m_ShowStoredLayout) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/LevelCheckProcess.h"
 #include "engine/Component.h"
 #include "flow/level/LevelConfig.h"
 
@@ -43,6 +44,10 @@ struct LevelEditorSettings {
 //   the game (the level manager's LevelOverride), on the gameplay screen. Escape leaves the
 //   level as the game does (END, then "despawn" returns the board to its pools), hides the
 //   game's screens and shows the editor again, with the drawing as it was.
+// - Check plays the drawing CheckRuns times with the level bot's tool in a child process (see
+//   LevelCheckProcess), without writing the level's own file: the check line shows the runs
+//   done while it runs, then the win rate, the median summons left and the label, or why the
+//   check failed. Check again while one runs changes nothing; closing the editor stops it.
 //
 // It lives on the map maker's screen root (the "pfb_MapMaker" template adds it) and is made
 // only through Open.
@@ -54,6 +59,13 @@ public:
     engine::ui::Text* txtTitle = nullptr;
     engine::ui::Text* txtStatus = nullptr;
     engine::ui::Text* txtBrush = nullptr;
+    engine::ui::Button* btnCheck = nullptr;
+    engine::ui::Text* txtCheck = nullptr;
+
+    // The runs of a check.
+    static constexpr int CheckRuns = 200;
+    // The tool a check runs: FindLevelCheckTool() unless set otherwise before a check.
+    std::filesystem::path CheckTool;
 
     // Opens the map maker on `settings.Level` over the game's screens, which it hides. The
     // screen builds its palette and board on the next frame. Null, with an error line, when a
@@ -69,6 +81,8 @@ public:
     [[nodiscard]] pfb_MapMaker& MapMaker() const { return *m_MapMaker; }
     [[nodiscard]] bool IsPlaying() const { return m_Playing; }
     [[nodiscard]] const std::string& StatusLine() const { return m_Status; }
+    [[nodiscard]] const std::string& CheckLine() const { return m_CheckLine; }
+    [[nodiscard]] bool IsChecking() const { return m_Check.IsRunning(); }
 
     // Writes the description to the level's file and reports it on the status line; false
     // when it could not be written. Runs after every save of the map maker.
@@ -77,13 +91,19 @@ public:
     void Play();
     // Leaves the level being played and shows the editor again.
     void BackToEditor();
+    // Saves the drawing into the description and starts checking it, unless a check runs.
+    void Check();
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SetStatus(std::string line);
     void ShowEditor(bool shown);
     void ShowTitle();
+    // The check line for where the check is; written to the screen only when it changes, unless
+    // `always`.
+    void ShowCheck(bool always = false);
 
     std::unique_ptr<::LevelConfig> m_Level;
     pfb_MapMaker* m_MapMaker = nullptr;
@@ -96,4 +116,11 @@ private:
     bool m_LayoutShown = false;
     bool m_LastWriteSucceeded = false;
     bool m_Playing = false;
+    LevelCheckProcess m_Check;
+    std::string m_CheckLine;
+    // What the check line shows now, so a frame rewrites it only when the check moved on.
+    LevelCheckProcess::State m_CheckShownState = LevelCheckProcess::State::IDLE;
+    int m_CheckShownRuns = -1;
+    // OnSave for a check: the level's own file is left alone.
+    bool m_SavingForCheck = false;
 };

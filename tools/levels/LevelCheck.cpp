@@ -17,6 +17,7 @@
 #include "RunSeeds.h"
 #include "RunWire.h"
 #include "ScratchFolder.h"
+#include "WinRatePlot.h"
 #include "WorkerPool.h"
 #include "engine/Log.h"
 #include "flow/ConfigController.h"
@@ -31,6 +32,8 @@ namespace fs = std::filesystem;
 // The files --out writes into its folder.
 constexpr const char* kJsonLinesFile = "levels.jsonl";
 constexpr const char* kMarkdownFile = "levels.md";
+// The file report draws beside them.
+constexpr const char* kPictureFile = "levels.png";
 // The figure a run of the speed measure is held against.
 constexpr double kTargetCpuSecondsPerRun = 0.05;
 
@@ -239,8 +242,10 @@ int RunCheck(const LevelsCommand& command, const fs::path& program) {
     std::string failure;
 
     if (!jobs.empty()) {
-        ProgressDisplay progress(stderr, isatty(STDERR_FILENO) != 0,
-                                 static_cast<int>(set.Levels.size()),
+        const ProgressStyle style = command.ProgressLines        ? ProgressStyle::RUN_LINES
+                                    : isatty(STDERR_FILENO) != 0 ? ProgressStyle::BAR
+                                                                 : ProgressStyle::LEVEL_LINES;
+        ProgressDisplay progress(stderr, style, static_cast<int>(set.Levels.size()),
                                  static_cast<long>(jobs.size()));
         WorkerPool pool;
         const int workers = static_cast<int>(
@@ -310,6 +315,45 @@ int RunCheck(const LevelsCommand& command, const fs::path& program) {
                   WriteReportFile(*command.Out / kMarkdownFile, markdown);
     }
     return report.Problems.empty() && failure.empty() && written ? ExitOk : ExitLevelFailed;
+}
+
+int RunReport(const LevelsCommand& command) {
+    const fs::path lines = command.In / kJsonLinesFile;
+    const SafeFile::ReadResult read = SafeFile::ReadAll(lines);
+    if (!read.Ok()) {
+        Complain("could not read " + ShownPath(lines) + ": " + read.Error +
+                 (read.Missing
+                      ? " (slimewell-levels check --out " + ShownPath(command.In) + " writes it)"
+                      : ""));
+        return ExitLevelFailed;
+    }
+    std::string problem;
+    const std::optional<CheckReport> report = ReadReportJsonLines(
+        std::string_view(reinterpret_cast<const char*>(read.Bytes.data()), read.Bytes.size()),
+        problem);
+    if (!report) {
+        Complain(ShownPath(lines) + ": " + problem);
+        return ExitLevelFailed;
+    }
+    const fs::path& out = *command.Out;
+    std::error_code error;
+    if (!fs::is_directory(out, error) && !fs::create_directories(out, error)) {
+        Complain("could not make the folder " + ShownPath(out) + ": " + error.message());
+        return ExitLevelFailed;
+    }
+    const fs::path table = out / kMarkdownFile;
+    const fs::path picture = out / kPictureFile;
+    const bool tableWritten = WriteReportFile(table, ReportMarkdown(*report));
+    if (tableWritten) {
+        std::printf("wrote %s (%zu levels, %zu that could not be checked)\n",
+                    ShownPath(table).c_str(), report->Levels.size(), report->Problems.size());
+    }
+    if (!DrawWinRatePlot(*report, picture, problem)) {
+        Complain("no picture " + ShownPath(picture) + ": " + problem);
+        return ExitLevelFailed;
+    }
+    std::printf("wrote %s\n", ShownPath(picture).c_str());
+    return tableWritten ? ExitOk : ExitLevelFailed;
 }
 
 int RunWorker(const LevelsCommand& command) {

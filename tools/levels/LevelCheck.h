@@ -16,5 +16,8 @@ inline constexpr int ExitBadCommandLine = 2;
 // `worker`: plays the runs named on standard input ("<level as stored> <level seeded> <run>" a
 // line) and answers each with its record on standard output.
 [[nodiscard]] int RunWorker(const LevelsCommand& command);
+// `report`: reads the JSON lines of a check and writes its table and its picture. The table is
+// written even when the picture cannot be drawn (gnuplot missing or failing); then it is 1.
+[[nodiscard]] int RunReport(const LevelsCommand& command);
 // `speed`: plays one level in this process and prints the processor time a run takes.
 [[nodiscard]] int RunSpeed(const LevelsCommand& command);

@@ -362,7 +362,10 @@ int RunGenerate(const LevelsCommand& command, const fs::path& program) {
     }
 
     const int levels = *command.Last - *command.First + 1;
-    ProgressDisplay progress(stderr, isatty(STDERR_FILENO) != 0, levels,
+    ProgressDisplay progress(stderr,
+                             isatty(STDERR_FILENO) != 0 ? ProgressStyle::BAR
+                                                        : ProgressStyle::LEVEL_LINES,
+                             levels,
                              static_cast<long>(levels) * kStepsGuess * command.Runs);
     WorkerPool pool;
     std::string failure;

@@ -42,6 +42,154 @@ std::string CellText(std::string text) {
     return out;
 }
 
+// Reads one field of a report line, naming the field when it is missing or of another kind.
+class LineReader {
+public:
+    explicit LineReader(const Json& line) : m_Line(line) {}
+
+    [[nodiscard]] const std::string& Problem() const { return m_Problem; }
+
+    int Whole(const char* field) {
+        const Json* value = Find(field);
+        if (value == nullptr || !value->is_number_integer()) {
+            Fail(field, "a whole number");
+            return 0;
+        }
+        return value->get<int>();
+    }
+    uint64_t Seed(const char* field) {
+        const Json* value = Find(field);
+        if (value == nullptr || !value->is_number_unsigned()) {
+            Fail(field, "a whole number from 0");
+            return 0;
+        }
+        return value->get<uint64_t>();
+    }
+    double Rate(const char* field) {
+        const Json* value = Find(field);
+        if (value == nullptr || !value->is_number() || !(value->get<double>() >= 0.0) ||
+            value->get<double>() > 1.0) {
+            Fail(field, "a number from 0 to 1");
+            return 0.0;
+        }
+        return value->get<double>();
+    }
+    std::string Text(const char* field) {
+        const Json* value = Find(field);
+        if (value == nullptr || !value->is_string()) {
+            Fail(field, "a text");
+            return {};
+        }
+        return value->get<std::string>();
+    }
+    // Null stands for none.
+    std::optional<double> MaybeNumber(const char* field) {
+        const Json* value = Find(field);
+        if (value != nullptr && value->is_null()) {
+            return std::nullopt;
+        }
+        if (value == nullptr || !value->is_number()) {
+            Fail(field, "a number or null");
+            return std::nullopt;
+        }
+        return value->get<double>();
+    }
+    std::optional<std::string> MaybeText(const char* field) {
+        const Json* value = Find(field);
+        if (value != nullptr && value->is_null()) {
+            return std::nullopt;
+        }
+        if (value == nullptr || !value->is_string()) {
+            Fail(field, "a text or null");
+            return std::nullopt;
+        }
+        return value->get<std::string>();
+    }
+    std::vector<GoalCount> Goals(const char* field) {
+        std::vector<GoalCount> goals;
+        const Json* value = Find(field);
+        if (value == nullptr || !value->is_object()) {
+            Fail(field, "an object of goal counts");
+            return goals;
+        }
+        for (const auto& [name, number] : value->items()) {
+            if (!number.is_number_integer()) {
+                Fail(field, "an object of goal counts");
+                return {};
+            }
+            goals.push_back({name, number.get<int>()});
+        }
+        return goals;
+    }
+    // Absent stands for none.
+    std::vector<std::string> Texts(const char* field) {
+        std::vector<std::string> texts;
+        const Json* value = Find(field);
+        if (value == nullptr) {
+            return texts;
+        }
+        if (!value->is_array()) {
+            Fail(field, "a list of texts");
+            return texts;
+        }
+        for (const Json& item : *value) {
+            if (!item.is_string()) {
+                Fail(field, "a list of texts");
+                return {};
+            }
+            texts.push_back(item.get<std::string>());
+        }
+        return texts;
+    }
+    void Fail(const char* field, const char* wanted) {
+        if (m_Problem.empty()) {
+            m_Problem = std::string("\"") + field + "\" is not " + wanted;
+        }
+    }
+
+private:
+    [[nodiscard]] const Json* Find(const char* field) const {
+        const auto found = m_Line.find(field);
+        return found == m_Line.end() ? nullptr : &*found;
+    }
+
+    const Json& m_Line;
+    std::string m_Problem;
+};
+
+// One checked level's line; the problem goes to the reader.
+LevelSummary ReadLevelLine(LineReader& reader) {
+    LevelSummary level;
+    level.Facts.Level = reader.Whole("level");
+    level.Facts.File = reader.Text("file");
+    level.Facts.Width = reader.Whole("width");
+    level.Facts.Height = reader.Whole("height");
+    level.Facts.Summons = reader.Whole("summons");
+    level.Goals = reader.Goals("goals");
+    level.Runs = reader.Whole("runs");
+    level.Won = reader.Whole("won");
+    level.Lost = reader.Whole("lost");
+    level.Capped = reader.Whole("capped");
+    level.Stuck = reader.Whole("stuck");
+    level.WinRate = reader.Rate("win_rate");
+    level.MedianSummonsLeft = reader.MaybeNumber("median_summons_left");
+    if (const std::optional<double> turns = reader.MaybeNumber("best_turns")) {
+        level.BestTurns = static_cast<int>(*turns);
+    }
+    if (const std::optional<std::string> label = reader.MaybeText("label")) {
+        level.Label = ParseDifficulty(*label);
+        if (!level.Label) {
+            reader.Fail("label", "easy, hard, super hard or null");
+        }
+    }
+    level.RunErrors = reader.Texts("run_errors");
+    if (level.Runs < 0 || level.Won < 0 || level.Lost < 0 || level.Capped < 0 || level.Stuck < 0 ||
+        level.Won + level.Lost + level.Capped + level.Stuck != level.Runs) {
+        reader.Fail("runs", "the sum of won, lost, capped and stuck");
+    }
+    return level;
+}
+
 }  // namespace
 
 Difficulty DifficultyOf(double winRate) {
@@ -61,6 +209,16 @@ std::string_view DifficultyName(Difficulty difficulty) {
             return "super hard";
     }
     return "?";
+}
+
+std::optional<Difficulty> ParseDifficulty(std::string_view name) {
+    for (const Difficulty difficulty :
+         {Difficulty::EASY, Difficulty::HARD, Difficulty::SUPER_HARD}) {
+        if (DifficultyName(difficulty) == name) {
+            return difficulty;
+        }
+    }
+    return std::nullopt;
 }
 
 LevelSummary Summarize(const LevelFacts& facts, BotPolicy policy,
@@ -162,6 +320,65 @@ std::string ReportJsonLines(const CheckReport& report) {
         text += line.dump() + "\n";
     }
     return text;
+}
+
+std::optional<CheckReport> ReadReportJsonLines(std::string_view text, std::string& error) {
+    CheckReport report;
+    bool firstLevel = true;
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        const std::string where = "line " + std::to_string(number) + ": ";
+        const Json parsed = Json::parse(line, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) {
+            error = where + "not a JSON object";
+            return std::nullopt;
+        }
+        LineReader reader(parsed);
+        if (!parsed.contains("level")) {
+            LevelProblem problem{reader.Text("file"), reader.Text("error")};
+            if (!reader.Problem().empty()) {
+                error = where + reader.Problem();
+                return std::nullopt;
+            }
+            report.Problems.push_back(std::move(problem));
+            continue;
+        }
+        LevelSummary level = ReadLevelLine(reader);
+        const std::string policyName = reader.Text("policy");
+        const std::optional<BotPolicy> policy = ParseBotPolicy(policyName);
+        if (reader.Problem().empty() && !policy) {
+            reader.Fail("policy", "random or aim");
+        }
+        const uint64_t seed = reader.Seed("seed");
+        if (!reader.Problem().empty()) {
+            error = where + reader.Problem();
+            return std::nullopt;
+        }
+        if (firstLevel) {
+            report.Policy = *policy;
+            report.Seed = seed;
+            report.RunsPerLevel = level.Runs;
+            firstLevel = false;
+        } else if (*policy != report.Policy || seed != report.Seed ||
+                   level.Runs != report.RunsPerLevel) {
+            error = where +
+                    "another check's level: its policy, seed or runs differ from the first level's";
+            return std::nullopt;
+        }
+        report.Levels.push_back(std::move(level));
+    }
+    return report;
 }
 
 std::string ReportMarkdown(const CheckReport& report) {

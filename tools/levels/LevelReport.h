@@ -20,6 +20,7 @@ inline constexpr double BestWinsShare = 0.05;
 
 [[nodiscard]] Difficulty DifficultyOf(double winRate);
 [[nodiscard]] std::string_view DifficultyName(Difficulty difficulty);
+[[nodiscard]] std::optional<Difficulty> ParseDifficulty(std::string_view name);
 
 // What the level file says about the level.
 struct LevelFacts {
@@ -74,6 +75,10 @@ struct CheckReport {
 
 // One JSON object per line: every level checked, then every level that could not be.
 [[nodiscard]] std::string ReportJsonLines(const CheckReport& report);
+// The report back from what ReportJsonLines wrote (blank lines are passed over); empty, with the
+// line's number and what is wrong with it in `error`, when a line is not one of those.
+[[nodiscard]] std::optional<CheckReport> ReadReportJsonLines(std::string_view text,
+                                                             std::string& error);
 // A table of the levels checked and a list of those that could not be.
 [[nodiscard]] std::string ReportMarkdown(const CheckReport& report);
 // "WET 4, ROCK 2"; "none" without a goal.

@@ -72,6 +72,42 @@ std::string ReadLevels(std::string_view word, LevelsCommand& command) {
     return "";
 }
 
+// The folder report reads when not told.
+constexpr const char* kDefaultReportFolder = "docs";
+
+// `report [--in DIR] [--out DIR]`, the verb already read.
+LevelsCommand ParseReport(std::span<const std::string_view> arguments) {
+    LevelsCommand command;
+    command.What = LevelsCommand::Kind::REPORT;
+    command.In = kDefaultReportFolder;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view word = arguments[i];
+        if (word == "--help" || word == "-h") {
+            command.What = LevelsCommand::Kind::HELP;
+            return command;
+        }
+        if (word != "--in" && word != "--out") {
+            return Bad("report takes --in DIR and --out DIR, not " + Quoted(word));
+        }
+        if (i + 1 >= arguments.size()) {
+            return Bad("the option " + Quoted(word) + " needs a value");
+        }
+        const std::string_view value = arguments[++i];
+        if (value.empty()) {
+            return Bad("the option " + Quoted(word) + " needs a folder");
+        }
+        if (word == "--in") {
+            command.In = std::filesystem::path(value);
+        } else {
+            command.Out = std::filesystem::path(value);
+        }
+    }
+    if (!command.Out) {
+        command.Out = command.In;
+    }
+    return command;
+}
+
 }  // namespace
 
 int ProcessorCount() {
@@ -88,13 +124,16 @@ int ProcessorCount() {
 
 LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {
-        return Bad("no command: check, speed or generate");
+        return Bad("no command: check, speed, report or generate");
     }
     LevelsCommand command;
     const std::string_view verb = arguments[0];
     if (verb == "--help" || verb == "-h" || verb == "help") {
         command.What = LevelsCommand::Kind::HELP;
         return command;
+    }
+    if (verb == "report") {
+        return ParseReport(arguments);
     }
     if (verb == "check") {
         command.What = LevelsCommand::Kind::CHECK;
@@ -105,7 +144,7 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
     } else if (verb == "worker") {
         command.What = LevelsCommand::Kind::WORKER;
     } else {
-        return Bad("unknown command " + Quoted(verb) + ": check, speed or generate");
+        return Bad("unknown command " + Quoted(verb) + ": check, speed, report or generate");
     }
     command.Jobs = ProcessorCount();
     command.DataDir = SLIMEWELL_DATA_DIR;
@@ -121,6 +160,10 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
         if (word == "--help" || word == "-h") {
             command.What = LevelsCommand::Kind::HELP;
             return command;
+        }
+        if (word == "--progress-lines" && command.What == LevelsCommand::Kind::CHECK) {
+            command.ProgressLines = true;
+            continue;
         }
         if (!word.starts_with("--")) {
             if (levelsGiven) {
@@ -233,23 +276,30 @@ std::string LevelsUsage() {
     return "Usage:\n"
            "  slimewell-levels check [N | A-B | --file F] [--runs R] [--policy random|aim]\n"
            "                         [--jobs J] [--seed S] [--out DIR] [--cap SECONDS]\n"
-           "                         [--data-dir DIR]\n"
+           "                         [--data-dir DIR] [--progress-lines]\n"
            "  slimewell-levels speed [N | --file F] [--runs R] [--policy random|aim] [--seed S]\n"
            "                         [--cap SECONDS] [--data-dir DIR]\n"
+           "  slimewell-levels report [--in DIR] [--out DIR]\n"
            "  slimewell-levels generate A-B --seed S [--runs R] [--jobs J] [--force]\n"
            "                         [--data-dir DIR]\n"
            "\n"
            "check plays each level R times (100) with the level bot, every stored level of the\n"
            "data folder when none is named, in J worker processes (one per processor), and\n"
            "prints a table of win rates, summons left and turns; --out DIR also writes\n"
-           "DIR/levels.jsonl and DIR/levels.md. The policy is aim unless told, the seed 1, the\n"
+           "DIR/levels.jsonl and DIR/levels.md; --progress-lines prints \"run K of N\" on\n"
+           "standard error as each run is done instead of the bar. The policy is aim unless told, "
+           "the seed 1, the\n"
            "cap on a run 900 game seconds. Run i of level L plays alike for every J.\n"
            "speed plays one level (1) R times (50) in this process and prints the processor\n"
            "time of a run and where it goes.\n"
+           "report reads DIR/levels.jsonl (docs) that a check wrote and writes the table\n"
+           "levels.md and the picture levels.png (the win rate per level over each level's\n"
+           "target band, drawn by gnuplot) into the --out folder (the same one).\n"
            "generate makes levels A to B (of 1 to 100) from the difficulty curve: it lays each\n"
            "out with seed S and tunes its summons until the aiming bot's win rate over R runs\n"
            "lands in the level's band, and records what it made in GeneratedLevels.json of the\n"
            "data folder. A level file it did not make is replaced only with --force.\n"
-           "Exit codes: 0 when every level was checked (made), 1 when a level could not be, 2\n"
-           "for a bad command line.\n";
+           "Exit codes: 0 when every level was checked (made; report: both files written), 1\n"
+           "when a level could not be (report: a file could not be written), 2 for a bad\n"
+           "command line.\n";
 }

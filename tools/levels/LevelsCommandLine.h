@@ -13,17 +13,20 @@
 //
 //   slimewell-levels check [N | A-B | --file F] [--runs R] [--policy random|aim] [--jobs J]
 //                          [--seed S] [--out DIR] [--cap SECONDS] [--data-dir DIR]
+//                          [--progress-lines]
 //   slimewell-levels speed [N | --file F] [--runs R] [--policy random|aim] [--seed S]
 //                          [--cap SECONDS] [--data-dir DIR]
+//   slimewell-levels report [--in DIR] [--out DIR]
 //   slimewell-levels generate A-B --seed S [--runs R] [--jobs J] [--force] [--data-dir DIR]
 //
 // check plays every chosen level R times with the bot (every stored level when none is named)
 // in J worker processes and reports each level's results; speed plays one level R times in this
-// process and reports the processor time a run takes; generate makes the levels of the range from
+// process and reports the processor time a run takes; report reads the JSON lines a check wrote
+// into DIR and writes its table and its picture anew; generate makes the levels of the range from
 // the difficulty curve (see LevelGenerate.h). The hidden `worker` command is what check
 // starts its workers with: it plays the runs named on its standard input, one per line.
 struct LevelsCommand {
-    enum class Kind { CHECK, SPEED, GENERATE, WORKER, HELP, BAD };
+    enum class Kind { CHECK, SPEED, REPORT, GENERATE, WORKER, HELP, BAD };
     Kind What = Kind::BAD;
     // For BAD: the problem, naming the word of the command line it is about.
     std::string Error;
@@ -39,7 +42,12 @@ struct LevelsCommand {
     int Jobs = 1;
     uint64_t Seed = 1;
     std::optional<std::filesystem::path> Out;
+    // Where report reads levels.jsonl (docs when not given; --out is the same folder unless told).
+    std::filesystem::path In;
     double CapSeconds = 900.0;
+    // check: "run K of N" on standard error as each run is done, instead of the bar or the
+    // level lines, for a program that shows the progress itself.
+    bool ProgressLines = false;
     // Where the stored levels and the cell table are.
     std::filesystem::path DataDir;
     // generate: replace level files it did not make.

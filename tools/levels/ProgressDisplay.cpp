@@ -15,9 +15,9 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-ProgressDisplay::ProgressDisplay(std::FILE* out, bool terminal, int levels, long runs)
+ProgressDisplay::ProgressDisplay(std::FILE* out, ProgressStyle style, int levels, long runs)
     : m_Out(out),
-      m_Terminal(terminal),
+      m_Style(style),
       m_Levels(levels),
       m_Runs(runs),
       m_Start(Clock::now()),
@@ -31,6 +31,11 @@ ProgressDisplay::~ProgressDisplay() {
 
 void ProgressDisplay::RunDone() {
     ++m_RunsDone;
+    if (m_Style == ProgressStyle::RUN_LINES) {
+        std::fprintf(m_Out, "run %ld of %ld\n", m_RunsDone, m_Runs);
+        std::fflush(m_Out);
+        return;
+    }
     Draw(false);
 }
 
@@ -41,7 +46,10 @@ void ProgressDisplay::ExpectRuns(long runs) {
 
 void ProgressDisplay::LevelDone(const std::string& line) {
     ++m_LevelsDone;
-    if (m_Terminal) {
+    if (m_Style == ProgressStyle::RUN_LINES) {
+        return;
+    }
+    if (m_Style == ProgressStyle::BAR) {
         // The level's line goes above the bar, which is drawn again below it.
         std::fprintf(m_Out, "\r\033[K%s\n", line.c_str());
         Draw(true);
@@ -52,7 +60,7 @@ void ProgressDisplay::LevelDone(const std::string& line) {
 }
 
 void ProgressDisplay::Finish() {
-    if (m_Terminal && m_Drawn) {
+    if (m_Style == ProgressStyle::BAR && m_Drawn) {
         std::fputs("\r\033[K", m_Out);
         std::fflush(m_Out);
         m_Drawn = false;
@@ -77,7 +85,7 @@ std::string ProgressDisplay::Bar() const {
 }
 
 void ProgressDisplay::Draw(bool force) {
-    if (!m_Terminal) {
+    if (m_Style != ProgressStyle::BAR) {
         return;
     }
     const Clock::time_point now = Clock::now();

@@ -4,14 +4,22 @@
 #include <cstdio>
 #include <string>
 
-// Shows how far a check has come. On a terminal: one bar redrawn in place, at most
-// RedrawsPerSecond times a second, with the levels done, the runs per second and the time left.
-// Anywhere else (a file, a pipe, a CI log): one plain line per level done, nothing redrawn.
+// Shows how far a check has come.
+enum class ProgressStyle {
+    // On a terminal: one bar redrawn in place, at most RedrawsPerSecond times a second, with the
+    // levels done, the runs per second and the time left.
+    BAR,
+    // Anywhere else (a file, a pipe, a CI log): one plain line per level done, nothing redrawn.
+    LEVEL_LINES,
+    // For a program that shows the progress itself: "run K of N" a line as each run is done.
+    RUN_LINES,
+};
+
 class ProgressDisplay {
 public:
     static constexpr double RedrawsPerSecond = 10.0;
 
-    ProgressDisplay(std::FILE* out, bool terminal, int levels, long runs);
+    ProgressDisplay(std::FILE* out, ProgressStyle style, int levels, long runs);
     ~ProgressDisplay();
     ProgressDisplay(const ProgressDisplay&) = delete;
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
@@ -31,7 +39,7 @@ private:
     [[nodiscard]] std::string Bar() const;
 
     std::FILE* m_Out;
-    bool m_Terminal;
+    ProgressStyle m_Style;
     int m_Levels;
     long m_Runs;
     int m_LevelsDone = 0;

@@ -1,27 +1,13 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 // A folder of our own under the system's temporary folder, gone with this object. Its path is
 // empty when it could not be made.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "slimewell-levels-XXXXXX").string();
-        if (!error && mkdtemp(pattern.data()) != nullptr) {
-            m_Path = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        if (!m_Path.empty()) {
-            std::error_code error;
-            std::filesystem::remove_all(m_Path, error);
-        }
-    }
+    ScratchFolder();
+    ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
             return RunCheck(command, OwnProgram(argv[0]));
         case LevelsCommand::Kind::SPEED:
             return RunSpeed(command);
+        case LevelsCommand::Kind::REPORT:
+            return RunReport(command);
         case LevelsCommand::Kind::GENERATE:
             return RunGenerate(command, OwnProgram(argv[0]));
         case LevelsCommand::Kind::WORKER:

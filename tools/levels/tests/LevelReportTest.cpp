@@ -73,6 +73,81 @@ TEST(LevelReportTest, OnlyTheAimingBotIsLabelled) {
     EXPECT_FALSE(Summarize({}, BotPolicy::RANDOM, runs).Label.has_value());
 }
 
+// A check of three levels: one won now and then, one never won, one whose file did not load.
+CheckReport SmallCheck() {
+    CheckReport report;
+    report.Policy = BotPolicy::AIM;
+    report.RunsPerLevel = 4;
+    report.Seed = 7;
+    std::vector<BotRunResult> someWins{
+        Played(RunOutcome::WON, 9, 4), Played(RunOutcome::LOST, 1, 0),
+        Played(RunOutcome::WON, 5, 6), Played(RunOutcome::CAPPED, 60, 2)};
+    someWins[0].GoalsAtStart = {{"WET", 4}, {"ROCK", 2}};
+    report.Levels.push_back(
+        Summarize({1, "data/Levels/1.json", 7, 7, 18}, BotPolicy::AIM, someWins));
+    std::vector<BotRunResult> noWins(4, Played(RunOutcome::LOST, 3, 0));
+    noWins[2].Outcome = RunOutcome::STUCK;
+    noWins[2].Error = "a touch could not be made";
+    report.Levels.push_back(Summarize({2, "data/Levels/2.json", 8, 9, 12}, BotPolicy::AIM, noWins));
+    report.Problems.push_back({"data/Levels/3.json", "LevelData.Width: not a number"});
+    return report;
+}
+
+TEST(LevelReportTest, JsonLinesReadBackToTheSameTable) {
+    const CheckReport check = SmallCheck();
+    std::string error;
+    const std::optional<CheckReport> read = ReadReportJsonLines(ReportJsonLines(check), error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_EQ(read->Policy, BotPolicy::AIM);
+    EXPECT_EQ(read->Seed, 7u);
+    EXPECT_EQ(read->RunsPerLevel, 4);
+    ASSERT_EQ(read->Levels.size(), 2u);
+    EXPECT_EQ(read->Levels[1].RunErrors, check.Levels[1].RunErrors);
+
+    const std::string table = ReportMarkdown(*read);
+    EXPECT_EQ(table, ReportMarkdown(check));
+    for (const char* row : {
+             "| 1 | 7 x 7 | 18 | WET 4, ROCK 2 | 50 % | 5 | 5 | hard |",
+             // Without a win there is no median and no best turns; the label still says it.
+             "| 2 | 8 x 9 | 12 | none | 0 % | - | - | super hard |",
+             "- level 2: 1 of 4; a touch could not be made",
+             "- data/Levels/3.json: LevelData.Width: not a number",
+         }) {
+        EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
+    }
+}
+
+TEST(LevelReportTest, LinesThatAreNotACheckAreRefusedByLine) {
+    const std::string good = ReportJsonLines(SmallCheck());
+    const std::string first = good.substr(0, good.find('\n') + 1);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = first;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Names;
+    };
+    const Case cases[] = {
+        {"NotJson", first + "{level\n", "line 2: not a JSON object"},
+        {"NotAnObject", "[1, 2]\n", "line 1: not a JSON object"},
+        {"RateAboveOne", replaced("\"win_rate\":0.5", "\"win_rate\":1.5"), "\"win_rate\""},
+        {"UnknownLabel", replaced("\"label\":\"hard\"", "\"label\":\"mild\""), "\"label\""},
+        {"MissingRuns", replaced("\"runs\":4,", ""), "\"runs\""},
+        {"CountsDoNotAddUp", replaced("\"won\":2", "\"won\":3"), "\"runs\""},
+        {"UnknownPolicy", replaced("\"policy\":\"aim\"", "\"policy\":\"greedy\""), "\"policy\""},
+        {"ProblemWithoutError", first + "\n{\"file\":\"x.json\"}\n", "line 3: \"error\""},
+        {"TwoChecksMixed", first + replaced("\"seed\":7", "\"seed\":8"), "line 2: another check"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReadReportJsonLines(c.Text, error).has_value()) << c.Name;
+        EXPECT_NE(error.find(c.Names), std::string::npos) << c.Name << ": " << error;
+    }
+}
+
 TEST(RunWireTest, RecordComesBackAsSent) {
     RunRecord record;
     record.Level = 12;

@@ -73,6 +73,77 @@ TEST_F(LevelsToolTest, LevelGivenByFileIsChecked) {
     EXPECT_NE(run.Out.find("| 2 | 3 x 3 | 20 |"), std::string::npos) << run.Out;
 }
 
+// The lines a check of two levels wrote (one won half the time, one never) and one level whose
+// file did not load.
+constexpr const char* kCheckLines =
+    R"({"level":1,"file":"data/Levels/1.json","width":7,"height":7,"summons":18,"goals":{"WET":4},)"
+    R"("policy":"aim","seed":1,"runs":10,"won":5,"lost":5,"capped":0,"stuck":0,"win_rate":0.5,)"
+    R"("median_summons_left":3,"best_turns":6,"label":"hard"})"
+    "\n"
+    R"({"level":2,"file":"data/Levels/2.json","width":8,"height":8,"summons":9,"goals":{"ROCK":2},)"
+    R"("policy":"aim","seed":1,"runs":10,"won":0,"lost":10,"capped":0,"stuck":0,"win_rate":0,)"
+    R"("median_summons_left":null,"best_turns":null,"label":"super hard"})"
+    "\n"
+    R"({"file":"data/Levels/3.json","error":"LevelData.Width: not a number"})"
+    "\n";
+
+bool IsPng(const std::string& bytes) {
+    return bytes.starts_with("\x89PNG\r\n\x1a\n");
+}
+
+TEST(LevelsReportTest, WritesTheTableAndThePictureOfACheck) {
+    const ScratchDirectory scratch;
+    scratch.Write("in/levels.jsonl", kCheckLines);
+    const ToolRun run = RunTool(scratch.Path(), {"report", "--in", "in", "--out", "out"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string table = ScratchDirectory::Read(scratch.Path() / "out" / "levels.md");
+    for (const char* row : {"| 1 | 7 x 7 | 18 | WET 4 | 50 % | 3 | 6 | hard |",
+                            "| 2 | 8 x 8 | 9 | ROCK 2 | 0 % | - | - | super hard |",
+                            "- data/Levels/3.json: LevelData.Width: not a number"}) {
+        EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
+    }
+    EXPECT_TRUE(IsPng(ScratchDirectory::Read(scratch.Path() / "out" / "levels.png")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "in" / "levels.md"));
+}
+
+TEST(LevelsReportTest, WithoutGnuplotTheTableIsWrittenAndThePackageNamed) {
+    const ScratchDirectory scratch;
+    scratch.Write("docs/levels.jsonl", kCheckLines);
+    std::filesystem::create_directories(scratch.Path() / "empty");
+    const std::string path = (scratch.Path() / "empty").string();
+    const ToolRun run = RunTool(scratch.Path(), {"report"}, &path);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("gnuplot is not installed"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("gnuplot-nox"), std::string::npos) << run.Err;
+    EXPECT_NE(ScratchDirectory::Read(scratch.Path() / "docs" / "levels.md").find("| 1 | 7 x 7 |"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "docs" / "levels.png"));
+}
+
+TEST(LevelsReportTest, InputThatIsNoCheckLeavesTheOldFilesAlone) {
+    struct Case {
+        const char* Name;
+        const char* Lines;  // null: no levels.jsonl at all
+        const char* Names;
+    };
+    const Case cases[] = {
+        {"Missing", nullptr, "check --out in"},
+        {"NotJson", "{\"level\":1,\n", "line 1: not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScratchDirectory scratch;
+        if (c.Lines != nullptr) {
+            scratch.Write("in/levels.jsonl", c.Lines);
+        }
+        scratch.Write("in/levels.md", "old table");
+        const ToolRun run = RunTool(scratch.Path(), {"report", "--in", "in"});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Err.find(c.Names), std::string::npos) << run.Err;
+        EXPECT_EQ(ScratchDirectory::Read(scratch.Path() / "in" / "levels.md"), "old table");
+    }
+}
+
 struct BadLine {
     const char* Name;
     std::vector<std::string> Arguments;
@@ -116,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"check", "1", "--policy", "greedy", "--out", "out"},
                 "--policy 'greedy': unknown policy"},
         BadLine{"OptionWithoutValue", {"check", "1", "--runs"}, "'--runs' needs a value"},
-        BadLine{"LevelsTwice", {"check", "1", "2", "--out", "out"}, "levels given twice"}),
+        BadLine{"LevelsTwice", {"check", "1", "2", "--out", "out"}, "levels given twice"},
+        BadLine{"ReportWithLevels", {"report", "1-3", "--out", "out"}, "report takes --in"},
+        BadLine{"ReportWithoutFolder", {"report", "--out"}, "'--out' needs a value"}),
     [](const testing::TestParamInfo<BadLine>& param) { return std::string(param.param.Name); });
 
 }  // namespace

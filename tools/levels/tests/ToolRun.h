@@ -1,5 +1,8 @@
 #pragma once
 
+// Runs slimewell-levels itself from a test, as a person would from a shell but with no shell in
+// between.
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -8,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/ScratchDirectory.h"
@@ -21,9 +25,10 @@ struct ToolRun {
 };
 
 // Runs slimewell-levels with `arguments` in `folder`, as a person would from a shell (but with no
-// shell in between), and collects what it printed.
+// shell in between), and collects what it printed. `path`, when given, is the PATH it searches.
 inline ToolRun RunTool(const std::filesystem::path& folder,
-                       const std::vector<std::string>& arguments) {
+                       const std::vector<std::string>& arguments,
+                       const std::string* path = nullptr) {
     const std::filesystem::path outFile = folder / "tool.out";
     const std::filesystem::path errFile = folder / "tool.err";
     std::vector<char*> argv;
@@ -41,9 +46,24 @@ inline ToolRun RunTool(const std::filesystem::path& folder,
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (path == nullptr || !std::string_view(*entry).starts_with("PATH=")) {
+            environment.emplace_back(*entry);
+        }
+    }
+    if (path != nullptr) {
+        environment.push_back("PATH=" + *path);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
     pid_t pid = -1;
     ToolRun run;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "could not start " << program;
     if (spawned != 0) {
