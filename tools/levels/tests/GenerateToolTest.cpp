@@ -114,17 +114,6 @@ TEST(GenerateToolTest, LeavesAHandMadeLevelAloneWithoutForce) {
     EXPECT_TRUE(fs::exists(data / GeneratedLevelsManifest));
 }
 
-struct BadLine {
-    const char* Name;
-    std::vector<std::string> Arguments;
-    // What the message must name.
-    const char* Names;
-};
-
-std::ostream& operator<<(std::ostream& out, const BadLine& bad) {
-    return out << bad.Name;
-}
-
 class BadGenerateLineTest : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadGenerateLineTest, IsRefusedWithAMessageNamingTheProblem) {

@@ -144,17 +144,6 @@ TEST(LevelsReportTest, InputThatIsNoCheckLeavesTheOldFilesAlone) {
     }
 }
 
-struct BadLine {
-    const char* Name;
-    std::vector<std::string> Arguments;
-    // What the message must name.
-    const char* Names;
-};
-
-std::ostream& operator<<(std::ostream& out, const BadLine& bad) {
-    return out << bad.Name;
-}
-
 class BadCommandLineTest : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLineTest, IsRefusedWithAMessageNamingTheProblem) {

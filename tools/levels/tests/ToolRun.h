@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,4 +76,16 @@ inline ToolRun RunTool(const std::filesystem::path& folder,
     run.Out = ScratchDirectory::Read(outFile);
     run.Err = ScratchDirectory::Read(errFile);
     return run;
+}
+
+// A command line the tool must refuse (exit 2), for tables of cases.
+struct BadLine {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    // What the message must name.
+    const char* Names;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const BadLine& bad) {
+    return out << bad.Name;
 }
