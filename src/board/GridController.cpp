@@ -121,6 +121,10 @@ bool GridController::isClear() const {
     return BaseObj != nullptr && BaseObj->MAIN_TYPE() == ::MAIN_TYPE::MONSTER;
 }
 
+bool GridController::IsHole() const {
+    return GridData.GridProperties && GridData.GridProperties->GRID_TYPE == ::GRID_TYPE::NONE;
+}
+
 void GridController::Downgrade() {
     // A cell without properties (its type was missing from the table) cannot be lowered.
     if (!GridData.GridProperties || GridData.GridProperties->Hp == 0) {

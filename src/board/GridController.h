@@ -68,6 +68,11 @@ public:
 
     // Empty: the cell is NORMAL. Occupied: the piece is a monster.
     [[nodiscard]] bool isClear() const;
+    // A hole in the board (type NONE): no piece ever stands on it, so the well and every other
+    // summons pass it by.
+    [[nodiscard]] bool IsHole() const;
+    // Empty and not a hole: a piece may be put here.
+    [[nodiscard]] bool IsFree() const { return isEmpty && !IsHole(); }
     // One step down the type table by hit points; nothing at Hp 0 (or without properties).
     void Downgrade();
     // Takes the table's entry for `gridType` and marks the cell transformed.

@@ -123,11 +123,11 @@ GridController* MapManager::GetRandomEmptyGrid() const {
     }
     const auto empty =
         static_cast<int>(std::count_if(ListGridController.begin(), ListGridController.end(),
-                                       [](const GridController* cell) { return cell->isEmpty; }));
+                                       [](const GridController* cell) { return cell->IsFree(); }));
     // The how-manieth empty cell, in board order.
     int left = engine::Rng().Range(0, empty);
     for (GridController* cell : ListGridController) {
-        if (cell->isEmpty && left-- == 0) {
+        if (cell->IsFree() && left-- == 0) {
             return cell;
         }
     }
@@ -136,7 +136,7 @@ GridController* MapManager::GetRandomEmptyGrid() const {
 
 bool MapManager::IsFullGrid() const {
     for (const GridController* cell : ListGridController) {
-        if (cell->isEmpty) {
+        if (cell->IsFree()) {
             return false;
         }
     }

@@ -67,9 +67,9 @@ public:
     [[nodiscard]] GridController* GetGridById(const ::GridData& gridData) const;
     [[nodiscard]] GridController* GetGridById(const GridPosition& gridPosition) const;
     [[nodiscard]] GridController* GetGridById(int PosX, int PosZ) const;
-    // A uniformly drawn empty cell; null (and no draw) on a full board.
+    // A uniformly drawn empty cell, never a hole; null (and no draw) on a full board.
     [[nodiscard]] GridController* GetRandomEmptyGrid() const;
-    // No cell is empty (a board without cells counts as full).
+    // No cell is empty, holes left aside (a board without cells counts as full).
     [[nodiscard]] bool IsFullGrid() const;
 
     // Merge preview on the stationary monster `BaseMonster`: its cell's merge mark and the damage

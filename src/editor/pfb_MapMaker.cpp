@@ -18,24 +18,6 @@
 namespace {
 // Target kinds below this one (NONE, ROCK, TREE) get no brush.
 constexpr TARGET_TYPE kFirstPaintableTarget = TARGET_TYPE::SMALL_FLAME;
-
-// The goal of this kind in `goals`, or null.
-CollectItem* FindGoal(std::vector<CollectItem>& goals, const CollectItem& kind) {
-    const auto it = std::find_if(goals.begin(), goals.end(), [&kind](const CollectItem& goal) {
-        return goal.SameCollectItem(kind);
-    });
-    return it != goals.end() ? &*it : nullptr;
-}
-
-void CountGoal(std::vector<CollectItem>& goals, const CollectItem& kind) {
-    if (CollectItem* goal = FindGoal(goals, kind)) {
-        ++goal->Number;
-        return;
-    }
-    CollectItem added = kind;
-    added.Number = 1;
-    goals.push_back(added);
-}
 }  // namespace
 
 void pfb_MapMaker::Awake() {
@@ -186,17 +168,7 @@ void pfb_MapMaker::SaveWinTarget() {
         level.WinTargetData.emplace();  // a level new to the editor has no goal list yet
     }
     std::vector<CollectItem>& goals = level.WinTargetData->ListCollectItem;
-    goals.clear();
-    // Goals are matched by kind as well as by type: a hole (a NONE cell) then never counts
-    // towards a target goal, whose cell type is NONE too.
-    for (const MapTargetData& record : level.ListMapTargetData) {
-        if (record.GRID_TYPE != GRID_TYPE::NORMAL) {
-            CountGoal(goals, CollectItem(record.GRID_TYPE));
-        }
-        if (record.TARGET_TYPE != TARGET_TYPE::NONE) {
-            CountGoal(goals, CollectItem(record.TARGET_TYPE));
-        }
-    }
+    goals = WinTargetData::GoalsOf(level.ListMapTargetData);
     if (goals.size() > static_cast<std::size_t>(MaxGoals)) {
         goals.resize(static_cast<std::size_t>(MaxGoals));
         engine::Log::Error("Target lớn hơn 4");

@@ -172,6 +172,38 @@ TEST_F(LayoutTest, FullBoardHasNoRandomEmptyCellAndDrawsNoNumber) {
     EXPECT_EQ(engine::Rng().NextU64(), before.NextU64());
 }
 
+// A hole is a NONE cell: the well and every other summons pass it by, and a board whose other
+// cells are taken is full.
+TEST_F(LayoutTest, HolesAreNeverDrawnAndLeaveTheBoardFullAroundThem) {
+    LayOut(3, 3,
+           {Record(1, 1, ::GRID_TYPE::NONE), Record(3, 3, ::GRID_TYPE::NONE),
+            Record(2, 2, ::GRID_TYPE::NONE), Record(2, 1, ::GRID_TYPE::WET)});
+    const std::set<GridController*> holes{Map->GetGridById(1, 1), Map->GetGridById(3, 3),
+                                          Map->GetGridById(2, 2)};
+    for (GridController* hole : holes) {
+        EXPECT_TRUE(hole->IsHole());
+        EXPECT_FALSE(hole->IsFree());
+    }
+    EXPECT_FALSE(Map->GetGridById(2, 1)->IsHole());
+
+    std::set<GridController*> drawn;
+    for (int draw = 0; draw < 200; ++draw) {
+        drawn.insert(Map->GetRandomEmptyGrid());
+    }
+    EXPECT_EQ(drawn.size(), 6u);
+    for (GridController* hole : holes) {
+        EXPECT_EQ(drawn.count(hole), 0u);
+    }
+
+    for (GridController* cell : Map->ListGridController) {
+        if (holes.count(cell) == 0) {
+            PlacePiece(*cell, ::MAIN_TYPE::MONSTER);
+        }
+    }
+    EXPECT_TRUE(Map->IsFullGrid());
+    EXPECT_EQ(Map->GetRandomEmptyGrid(), nullptr);
+}
+
 TEST_F(LayoutTest, DespawnReturnsEveryCellToThePoolEmptied) {
     LayOut(6, 6);
     for (GridController* cell : Map->ListGridController) {

@@ -288,13 +288,17 @@ TEST(MapMakerTest, MoreThanFourKindsOfGoalKeepTheFirstFour) {
     }
 }
 
-TEST(MapMakerTest, HoleCountsAsACellGoalNeverAsATargetGoal) {
+// Nothing can be collected from a hole, so it is no goal of either kind; it is still stored, as
+// the board's shape.
+TEST(MapMakerTest, HoleIsStoredButIsNoGoal) {
     auto screen = MapMakerScreen::OnLevel(LevelOf(3, 1));
     screen->Cell(1, 1).Init(Record(1, 1, GRID_TYPE::NORMAL, TARGET_TYPE::CARROT));
     screen->Cell(2, 1).Init(Record(2, 1, GRID_TYPE::NONE, TARGET_TYPE::NONE));
+    screen->Cell(3, 1).Init(Record(3, 1, GRID_TYPE::NONE, TARGET_TYPE::NONE));
     screen->MapMaker().OnSave();
-    EXPECT_EQ(Goals(screen->Level()), (std::vector<CollectItem>{TargetGoal(TARGET_TYPE::CARROT, 1),
-                                                                GridGoal(GRID_TYPE::NONE, 1)}));
+    EXPECT_EQ(screen->Level().LevelData.ListMapTargetData.size(), 3u);
+    EXPECT_EQ(Goals(screen->Level()),
+              (std::vector<CollectItem>{TargetGoal(TARGET_TYPE::CARROT, 1)}));
 }
 
 TEST(MapMakerTest, LoadAfterResetRestoresTheSavedLayoutWithItsLevels) {
