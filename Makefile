@@ -61,10 +61,11 @@ bench: build-release
 # Levels 1 to 100 played 1000 times each by the aiming level bot on every processor, then their
 # table and picture: docs/levels.jsonl, docs/levels.md and docs/levels.png (see README). Not part
 # of CI. When a level cannot be checked the others are still reported, and make fails after.
-# ARGS adds options to the check: ARGS="--jobs 4".
+# The runs are seeded with 2: generate tunes each level's summons on the runs of seed 1, so these
+# are runs the levels were not made on. ARGS adds options to the check: ARGS="--jobs 4".
 levels: build-release
 	@status=0; \
-	./build/release/tools/levels/slimewell-levels check 1-100 --runs 1000 --policy aim --out docs $(ARGS) || status=$$?; \
+	./build/release/tools/levels/slimewell-levels check 1-100 --runs 1000 --policy aim --seed 2 --out docs $(ARGS) || status=$$?; \
 	./build/release/tools/levels/slimewell-levels report --in docs --out docs && exit $$status
 
 format:

@@ -13,13 +13,14 @@
 #include "flow/LevelConfigJson.h"
 #include "flow/level/GridPosition.h"
 #include "flow/level/LevelConfig.h"
+#include "flow/level/WinTargetData.h"
 
 namespace {
 
 const std::filesystem::path kDataDir = SLIMEWELL_DATA_DIR;
 
 // Levels 1 to this one ship with the game; the last ones grow towards the largest board.
-constexpr int kShippedLevelCount = 10;
+constexpr int kShippedLevelCount = 100;
 // Ally targets are harvested when they reach this level.
 constexpr int kAllyTopLevel = 3;
 // The most summons a level may start with; more would take the puzzle out of it.
@@ -58,35 +59,6 @@ bool HasGenerousSummons(const LevelData& level, const GridConfig& gridConfig) {
     const int hits = NeededHits(level, gridConfig);
     const int cells = static_cast<int>(level.ListMapTargetData.size());
     return 2 * level.CreateNumber >= 3 * hits + 2 * cells;
-}
-
-// Goals as the level editor derives them from the records, in record order: one per special cell
-// type and one per target kind, each with its count.
-std::vector<CollectItem> GoalsOf(const LevelData& level) {
-    std::vector<CollectItem> goals;
-    for (const MapTargetData& record : level.ListMapTargetData) {
-        if (record.GRID_TYPE != GRID_TYPE::NORMAL) {
-            auto goal = std::find_if(goals.begin(), goals.end(), [&](const CollectItem& g) {
-                return g.GRID_TYPE == record.GRID_TYPE;
-            });
-            if (goal == goals.end()) {
-                goals.emplace_back(record.GRID_TYPE);
-                goal = goals.end() - 1;
-            }
-            ++goal->Number;
-        }
-        if (record.TARGET_TYPE != TARGET_TYPE::NONE) {
-            auto goal = std::find_if(goals.begin(), goals.end(), [&](const CollectItem& g) {
-                return g.TARGET_TYPE == record.TARGET_TYPE;
-            });
-            if (goal == goals.end()) {
-                goals.emplace_back(record.TARGET_TYPE);
-                goal = goals.end() - 1;
-            }
-            ++goal->Number;
-        }
-    }
-    return goals;
 }
 
 std::vector<int> ShippedLevelNumbers() {
@@ -201,7 +173,7 @@ TEST(ShippedLevelsTest, EveryLevelLoadsAndItsGoalsMatchItsMap) {
 
         EXPECT_EQ(level.Level, number);
         EXPECT_GE(level.Width, 6);
-        EXPECT_LE(level.Width, 9);
+        EXPECT_LE(level.Width, 10);
         EXPECT_GE(level.Height, 6);
         EXPECT_LE(level.Height, 10);
         EXPECT_GT(level.CreateNumber, 0);
@@ -214,8 +186,10 @@ TEST(ShippedLevelsTest, EveryLevelLoadsAndItsGoalsMatchItsMap) {
             SCOPED_TRACE(testing::Message() << "record at (" << record.GridPosition->PosX() << ", "
                                             << record.GridPosition->PosZ() << ")");
             EXPECT_NE(gridConfig->GetGridProperty(record.GRID_TYPE), nullptr);
-            // A hole would add a goal that can never be collected.
-            EXPECT_NE(record.GRID_TYPE, GRID_TYPE::NONE);
+            // Nothing stands on a hole.
+            if (record.GRID_TYPE == GRID_TYPE::NONE) {
+                EXPECT_EQ(record.TARGET_TYPE, TARGET_TYPE::NONE);
+            }
             // No target class plays a TREE.
             EXPECT_NE(record.TARGET_TYPE, TARGET_TYPE::TREE);
             // The goal tracker counts targets placed at level 1; a target placed higher would
@@ -234,7 +208,7 @@ TEST(ShippedLevelsTest, EveryLevelLoadsAndItsGoalsMatchItsMap) {
 
         ASSERT_TRUE(level.WinTargetData.has_value());
         const std::vector<CollectItem>& goals = level.WinTargetData->ListCollectItem;
-        EXPECT_EQ(goals, GoalsOf(level));
+        EXPECT_EQ(goals, WinTargetData::GoalsOf(level.ListMapTargetData));
         EXPECT_FALSE(goals.empty()) << "a level without goals can never be won";
         EXPECT_LE(goals.size(), 4u) << "the goal row shows at most four goals";
     }
@@ -251,10 +225,10 @@ TEST(ShippedLevelsTest, LevelsTogetherUseEveryCellTypeAndTargetKind) {
             targetKinds.insert(record.TARGET_TYPE);
         }
     }
-    // Every cell type but the hole (which no level may hold) and the plain cell (which every
-    // level has without a record); every target kind but the TREE, which no target class plays.
+    // Every cell type, holes included, but the plain cell (which every level has without a
+    // record); every target kind but the TREE, which no target class plays.
     for (const GRID_TYPE type : EnumUtil::FromEnumToArray<GRID_TYPE>()) {
-        if (type != GRID_TYPE::NONE && type != GRID_TYPE::NORMAL) {
+        if (type != GRID_TYPE::NORMAL) {
             EXPECT_EQ(cellTypes.count(type), 1u) << EnumUtil::ToName(type);
         }
     }

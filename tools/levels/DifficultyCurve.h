@@ -13,12 +13,12 @@
 // The shape: levels 1 to 20 are easy; a first spike runs from 21 to 30; from then on each block
 // of ten rises, has one hard level with a relief level right after it, and ends on a super hard
 // level, followed by the relief that opens the next block. Boards grow from 7 x 7 to the largest
-// board the shipped levels may have (9 x 10); a relief level may be a row or a column smaller.
-// The goal kinds enter one at a time, each on an easy level, and stay in the mix afterwards.
-//
-// Holes (cells of type NONE) are left out: the board lays a NONE cell out as an empty cell that
-// the well fills like any other (it only looks empty), and the map maker counts it as a goal that
-// can never be collected.
+// board the shipped levels may have (10 x 10, the last two blocks: the camera frames it whole
+// with the well and the bin on a portrait phone, and a cell stays a fingertip wide); a relief
+// level may be a row or a column smaller.
+// The goal kinds enter one at a time, each on an easy level, and stay in the mix afterwards;
+// holes in the board (cells of type NONE, which no piece ever takes) come last, on an easy level
+// of their own, and then shape about four levels in every ten.
 
 // How hard a level should play, easiest first. The bands do not overlap.
 enum class CurveBand { EASY, STEADY, TOUGH, HARD, SUPER_HARD };
@@ -38,6 +38,18 @@ struct WinBand {
 enum class GoalKind { WET, ROCK, DRY, POISONED, SMALL_FLAME, CARROT, WATERMELON, WHEAT };
 inline constexpr int GoalKindCount = 8;
 
+// Where a board has holes. A shape is laid out on the board's own size (see HoleCells).
+enum class HoleShape {
+    NONE,
+    // The four corner cells.
+    CORNERS,
+    // The middle cell of the board, or its middle two or four when a side has an even length.
+    CENTRE,
+    // The middle cell (or two) of the left and of the right column.
+    SIDES,
+    CORNERS_AND_CENTRE,
+};
+
 // The cell type a goal kind paints, NONE for a target kind; the target it places, NONE for a cell
 // kind.
 [[nodiscard]] ::GRID_TYPE CellOf(GoalKind kind);
@@ -45,6 +57,13 @@ inline constexpr int GoalKindCount = 8;
 [[nodiscard]] std::string_view GoalKindName(GoalKind kind);
 [[nodiscard]] std::string_view CurveBandName(CurveBand band);
 [[nodiscard]] WinBand BandRates(CurveBand band);
+// Every band, easiest first.
+inline constexpr CurveBand AllCurveBands[] = {CurveBand::EASY, CurveBand::STEADY, CurveBand::TOUGH,
+                                              CurveBand::HARD, CurveBand::SUPER_HARD};
+// The band that holds `rate`; a rate below every band is super hard all the same.
+[[nodiscard]] CurveBand BandOf(double rate);
+// The band named `name` as CurveBandName writes it; none for another name.
+[[nodiscard]] std::optional<CurveBand> ParseCurveBand(std::string_view name);
 
 // One level of the curve.
 struct LevelDesign {
@@ -61,6 +80,7 @@ struct LevelDesign {
     // generator takes fewer to make a level harder. Few pieces play hard on the fewest summons a
     // level may have, a board full of them plays easily (every droplet finds a goal).
     int Pieces = 4;
+    HoleShape Holes = HoleShape::NONE;
 };
 
 inline constexpr int CurveFirstLevel = 1;
@@ -73,3 +93,5 @@ inline constexpr int CurveLastLevel = 100;
 // The goal kinds the game has brought in by `level` (its own new kind included), in the order
 // they entered.
 [[nodiscard]] std::vector<GoalKind> KindsBy(int level);
+// The first level of the curve with holes in its board.
+[[nodiscard]] int FirstLevelWithHoles();

@@ -195,7 +195,7 @@ std::string LevelLine(const LevelSummary& summary) {
     std::string line = "level " + std::to_string(summary.Facts.Level) + ": " + rate + " won of " +
                        std::to_string(summary.Runs) + " runs";
     if (summary.Label) {
-        line += " (" + std::string(DifficultyName(*summary.Label)) + ")";
+        line += " (" + std::string(CurveBandName(*summary.Label)) + ")";
     }
     if (summary.Stuck > 0) {
         line += ", " + std::to_string(summary.Stuck) + " runs the bot could not play";

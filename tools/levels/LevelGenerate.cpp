@@ -316,6 +316,7 @@ Json ManifestRecord(const LevelsCommand& command, const LevelDesign& design, int
     record["Height"] = design.Height;
     record["Kinds"] = design.Kinds;
     record["Pieces"] = pieces;
+    record["Holes"] = design.Width * design.Height - OpenCells(design);
     record["CreateNumber"] = search.Summons;
     record["Runs"] = command.Runs;
     record["WinRate"] = search.Rate;
@@ -362,11 +363,9 @@ int RunGenerate(const LevelsCommand& command, const fs::path& program) {
     }
 
     const int levels = *command.Last - *command.First + 1;
-    ProgressDisplay progress(stderr,
-                             isatty(STDERR_FILENO) != 0 ? ProgressStyle::BAR
-                                                        : ProgressStyle::LEVEL_LINES,
-                             levels,
-                             static_cast<long>(levels) * kStepsGuess * command.Runs);
+    ProgressDisplay progress(
+        stderr, isatty(STDERR_FILENO) != 0 ? ProgressStyle::BAR : ProgressStyle::LEVEL_LINES,
+        levels, static_cast<long>(levels) * kStepsGuess * command.Runs);
     WorkerPool pool;
     std::string failure;
     const std::vector<std::string> arguments = {"worker",
@@ -388,7 +387,7 @@ int RunGenerate(const LevelsCommand& command, const fs::path& program) {
     for (int level = *command.First; level <= *command.Last; ++level) {
         const LevelDesign design = *DesignOf(level);
         const WinBand band = BandRates(design.Band);
-        const int most = MostPieces(design.Width * design.Height);
+        const int most = MostPieces(OpenCells(design));
         int pieces = std::min(design.Pieces, most);
         Search closest;
         int closestTry = 0;

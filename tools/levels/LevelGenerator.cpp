@@ -108,18 +108,6 @@ std::vector<GoalKind> ChooseKinds(const LevelDesign& design, engine::Random& ran
     return chosen;
 }
 
-void CountGoal(std::vector<CollectItem>& goals, const CollectItem& kind) {
-    for (CollectItem& goal : goals) {
-        if (goal.SameCollectItem(kind)) {
-            ++goal.Number;
-            return;
-        }
-    }
-    CollectItem added = kind;
-    added.Number = 1;
-    goals.push_back(added);
-}
-
 }  // namespace
 
 const std::vector<GridPosition>& LessonCells() {
@@ -133,12 +121,67 @@ int MostPieces(int cells) {
     return cells * 2 / 5;
 }
 
+std::vector<GridPosition> HoleCells(HoleShape shape, int width, int height) {
+    std::vector<GridPosition> cells;
+    const auto add = [&](int x, int z) {
+        if (x >= 1 && x <= width && z >= 1 && z <= height &&
+            std::none_of(cells.begin(), cells.end(),
+                         [&](const GridPosition& cell) { return cell.Equal(x, z); })) {
+            cells.emplace_back(x, z);
+        }
+    };
+    // The middle index of a side, and the one after it when the side's length is even.
+    const auto middle = [](int length) { return std::pair{(length + 1) / 2, length / 2 + 1}; };
+    const auto [midX, midX2] = middle(width);
+    const auto [midZ, midZ2] = middle(height);
+    if (shape == HoleShape::CORNERS || shape == HoleShape::CORNERS_AND_CENTRE) {
+        add(1, 1);
+        add(1, height);
+        add(width, 1);
+        add(width, height);
+    }
+    if (shape == HoleShape::CENTRE || shape == HoleShape::CORNERS_AND_CENTRE) {
+        for (const int x : {midX, midX2}) {
+            for (const int z : {midZ, midZ2}) {
+                add(x, z);
+            }
+        }
+    }
+    if (shape == HoleShape::SIDES) {
+        for (const int x : {1, width}) {
+            for (const int z : {midZ, midZ2}) {
+                add(x, z);
+            }
+        }
+    }
+    std::sort(cells.begin(), cells.end(), [](const GridPosition& a, const GridPosition& b) {
+        return a.PosX() != b.PosX() ? a.PosX() < b.PosX() : a.PosZ() < b.PosZ();
+    });
+    return cells;
+}
+
+int OpenCells(const LevelDesign& design) {
+    return design.Width * design.Height -
+           static_cast<int>(HoleCells(design.Holes, design.Width, design.Height).size());
+}
+
 LevelConfig ProposeLevel(const LevelDesign& design, uint64_t seed, int pieces) {
     engine::Random random(seed);
     Board board(design.Width, design.Height, design.Level == 1);
     const std::vector<GoalKind> kinds = ChooseKinds(design, random);
 
     std::vector<MapTargetData> records;
+    const std::vector<GridPosition> holes = HoleCells(design.Holes, design.Width, design.Height);
+    for (const GridPosition& hole : holes) {
+        // Never on level 1's lesson cells: the lesson needs them plain.
+        if (board.Free({hole.PosX(), hole.PosZ()})) {
+            board.Take({hole.PosX(), hole.PosZ()});
+            MapTargetData record;
+            record.GridPosition = hole;
+            record.GRID_TYPE = ::GRID_TYPE::NONE;
+            records.push_back(record);
+        }
+    }
     const auto place = [&](const Cell& cell, GoalKind kind) {
         board.Take(cell);
         MapTargetData record;
@@ -150,8 +193,8 @@ LevelConfig ProposeLevel(const LevelDesign& design, uint64_t seed, int pieces) {
         records.push_back(record);
     };
 
-    const int count = std::clamp(pieces, static_cast<int>(kinds.size()),
-                                 MostPieces(design.Width * design.Height));
+    const int count =
+        std::clamp(pieces, static_cast<int>(kinds.size()), MostPieces(OpenCells(design)));
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         // An even share, the first kinds (the newest first) taking what does not divide.
         const int share = count / static_cast<int>(kinds.size()) +
@@ -188,22 +231,9 @@ LevelConfig ProposeLevel(const LevelDesign& design, uint64_t seed, int pieces) {
     level.Width = design.Width;
     level.Height = design.Height;
     level.WinTargetData.emplace();
-    level.WinTargetData->ListCollectItem = GoalsOf(records);
+    level.WinTargetData->ListCollectItem = WinTargetData::GoalsOf(records);
     level.ListMapTargetData = std::move(records);
     return config;
-}
-
-std::vector<CollectItem> GoalsOf(const std::vector<MapTargetData>& records) {
-    std::vector<CollectItem> goals;
-    for (const MapTargetData& record : records) {
-        if (record.GRID_TYPE != ::GRID_TYPE::NORMAL) {
-            CountGoal(goals, CollectItem(record.GRID_TYPE));
-        }
-        if (record.TARGET_TYPE != ::TARGET_TYPE::NONE) {
-            CountGoal(goals, CollectItem(record.TARGET_TYPE));
-        }
-    }
-    return goals;
 }
 
 int FewestSummons(const LevelData& level, const GridConfig& cells) {

@@ -42,6 +42,32 @@ std::string CellText(std::string text) {
     return out;
 }
 
+// "easy from 90 %, steady from 75 %, ..., super hard below".
+std::string BandsText() {
+    std::string text;
+    for (const CurveBand band : AllCurveBands) {
+        const WinBand rates = BandRates(band);
+        text += (text.empty() ? "" : ", ") + std::string(CurveBandName(band));
+        text += band == CurveBand::SUPER_HARD ? " below" : " from " + PercentText(rates.Low);
+    }
+    return text;
+}
+
+// The band the curve asks of the level, with a mark when the label misses it; "-" for a level
+// off the curve or without a label.
+std::string CurveText(const LevelSummary& level) {
+    const std::optional<LevelDesign> design = DesignOf(level.Facts.Level);
+    if (!design) {
+        return "-";
+    }
+    const WinBand band = BandRates(design->Band);
+    std::string text(CurveBandName(design->Band));
+    if (level.Label && !band.Holds(level.WinRate)) {
+        text += level.WinRate >= band.High ? " (too easy)" : " (too hard)";
+    }
+    return text;
+}
+
 // Reads one field of a report line, naming the field when it is missing or of another kind.
 class LineReader {
 public:
@@ -177,9 +203,9 @@ LevelSummary ReadLevelLine(LineReader& reader) {
         level.BestTurns = static_cast<int>(*turns);
     }
     if (const std::optional<std::string> label = reader.MaybeText("label")) {
-        level.Label = ParseDifficulty(*label);
+        level.Label = ParseCurveBand(*label);
         if (!level.Label) {
-            reader.Fail("label", "easy, hard, super hard or null");
+            reader.Fail("label", "easy, steady, tough, hard, super hard or null");
         }
     }
     level.RunErrors = reader.Texts("run_errors");
@@ -191,35 +217,6 @@ LevelSummary ReadLevelLine(LineReader& reader) {
 }
 
 }  // namespace
-
-Difficulty DifficultyOf(double winRate) {
-    if (winRate >= EasyWinRate) {
-        return Difficulty::EASY;
-    }
-    return winRate >= HardWinRate ? Difficulty::HARD : Difficulty::SUPER_HARD;
-}
-
-std::string_view DifficultyName(Difficulty difficulty) {
-    switch (difficulty) {
-        case Difficulty::EASY:
-            return "easy";
-        case Difficulty::HARD:
-            return "hard";
-        case Difficulty::SUPER_HARD:
-            return "super hard";
-    }
-    return "?";
-}
-
-std::optional<Difficulty> ParseDifficulty(std::string_view name) {
-    for (const Difficulty difficulty :
-         {Difficulty::EASY, Difficulty::HARD, Difficulty::SUPER_HARD}) {
-        if (DifficultyName(difficulty) == name) {
-            return difficulty;
-        }
-    }
-    return std::nullopt;
-}
 
 LevelSummary Summarize(const LevelFacts& facts, BotPolicy policy,
                        const std::vector<BotRunResult>& runs) {
@@ -266,9 +263,20 @@ LevelSummary Summarize(const LevelFacts& facts, BotPolicy policy,
         summary.BestTurns = turns[std::max<std::size_t>(quickest, 1) - 1];
     }
     if (policy == BotPolicy::AIM && !runs.empty()) {
-        summary.Label = DifficultyOf(summary.WinRate);
+        summary.Label = BandOf(summary.WinRate);
     }
     return summary;
+}
+
+std::vector<int> LevelsOffTheCurve(const CheckReport& report) {
+    std::vector<int> levels;
+    for (const LevelSummary& level : report.Levels) {
+        const std::optional<LevelDesign> design = DesignOf(level.Facts.Level);
+        if (design && level.Label && !BandRates(design->Band).Holds(level.WinRate)) {
+            levels.push_back(level.Facts.Level);
+        }
+    }
+    return levels;
 }
 
 std::string GoalsText(const std::vector<GoalCount>& goals) {
@@ -307,7 +315,7 @@ std::string ReportJsonLines(const CheckReport& report) {
         line["median_summons_left"] =
             level.MedianSummonsLeft ? Json(*level.MedianSummonsLeft) : Json(nullptr);
         line["best_turns"] = level.BestTurns ? Json(*level.BestTurns) : Json(nullptr);
-        line["label"] = level.Label ? Json(DifficultyName(*level.Label)) : Json(nullptr);
+        line["label"] = level.Label ? Json(CurveBandName(*level.Label)) : Json(nullptr);
         if (!level.RunErrors.empty()) {
             line["run_errors"] = level.RunErrors;
         }
@@ -386,11 +394,14 @@ std::string ReportMarkdown(const CheckReport& report) {
     text += std::to_string(report.RunsPerLevel) + " runs a level, " +
             std::string(BotPolicyName(report.Policy)) + " policy, seed " +
             std::to_string(report.Seed) +
-            ". Labels come from the aiming bot's win rate: easy from " + PercentText(EasyWinRate) +
-            ", hard from " + PercentText(HardWinRate) + ", super hard below.\n\n";
+            ". Labels come from the aiming bot's win rate, in the bands of the difficulty "
+            "curve: " +
+            BandsText() +
+            ". The curve column is the band the curve asks of the level, marked when the label "
+            "misses it.\n\n";
     text += "| level | size | summons | goals | win rate | median summons left | turns (best " +
-            PercentText(BestWinsShare) + ") | label |\n";
-    text += "|---:|---|---:|---|---:|---:|---:|---|\n";
+            PercentText(BestWinsShare) + ") | label | curve |\n";
+    text += "|---:|---|---:|---|---:|---:|---:|---|---|\n";
     for (const LevelSummary& level : report.Levels) {
         text += "| " + std::to_string(level.Facts.Level) + " | " +
                 std::to_string(level.Facts.Width) + " x " + std::to_string(level.Facts.Height) +
@@ -398,7 +409,17 @@ std::string ReportMarkdown(const CheckReport& report) {
                 CellText(GoalsText(level.Goals)) + " | " + PercentText(level.WinRate) + " | " +
                 (level.MedianSummonsLeft ? NumberText(*level.MedianSummonsLeft) : "-") + " | " +
                 (level.BestTurns ? std::to_string(*level.BestTurns) : "-") + " | " +
-                (level.Label ? std::string(DifficultyName(*level.Label)) : "-") + " |\n";
+                (level.Label ? std::string(CurveBandName(*level.Label)) : "-") + " | " +
+                CurveText(level) + " |\n";
+    }
+    const std::vector<int> missed = LevelsOffTheCurve(report);
+    if (!missed.empty()) {
+        text += "\n" + std::to_string(missed.size()) + " of " +
+                std::to_string(report.Levels.size()) + " levels land outside their band:";
+        for (const int level : missed) {
+            text += " " + std::to_string(level);
+        }
+        text += ".\n";
     }
     bool anyStuck = false;
     for (const LevelSummary& level : report.Levels) {

@@ -6,21 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "DifficultyCurve.h"
 #include "LevelBot.h"
 
-// How hard a level plays, labelled from the aiming bot's win rate.
-enum class Difficulty { EASY, HARD, SUPER_HARD };
+// A level is labelled by how hard it plays: the band of the difficulty curve that holds the
+// aiming bot's win rate (BandOf), so a label reads against the band the curve asks for.
 
-// The win rates that part the labels: easy from EasyWinRate up, hard from HardWinRate up to
-// EasyWinRate, super hard below HardWinRate.
-inline constexpr double EasyWinRate = 0.70;
-inline constexpr double HardWinRate = 0.45;
 // The share of a level's wins, the quickest ones, whose turns the report gives.
 inline constexpr double BestWinsShare = 0.05;
-
-[[nodiscard]] Difficulty DifficultyOf(double winRate);
-[[nodiscard]] std::string_view DifficultyName(Difficulty difficulty);
-[[nodiscard]] std::optional<Difficulty> ParseDifficulty(std::string_view name);
 
 // What the level file says about the level.
 struct LevelFacts {
@@ -50,7 +43,7 @@ struct LevelSummary {
     // none without a win.
     std::optional<int> BestTurns;
     // Only for the aiming bot, whose win rate the labels are made for.
-    std::optional<Difficulty> Label;
+    std::optional<CurveBand> Label;
     // What went wrong in runs that could not be played, each told once.
     std::vector<std::string> RunErrors;
 };
@@ -81,5 +74,8 @@ struct CheckReport {
                                                              std::string& error);
 // A table of the levels checked and a list of those that could not be.
 [[nodiscard]] std::string ReportMarkdown(const CheckReport& report);
+// The aiming bot's levels of the curve whose win rate misses the band the curve asks for, in the
+// report's order.
+[[nodiscard]] std::vector<int> LevelsOffTheCurve(const CheckReport& report);
 // "WET 4, ROCK 2"; "none" without a goal.
 [[nodiscard]] std::string GoalsText(const std::vector<GoalCount>& goals);

@@ -161,7 +161,10 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
             command.What = LevelsCommand::Kind::HELP;
             return command;
         }
-        if (word == "--progress-lines" && command.What == LevelsCommand::Kind::CHECK) {
+        if (word == "--progress-lines") {
+            if (command.What != LevelsCommand::Kind::CHECK) {
+                return Bad("--progress-lines is for check");
+            }
             command.ProgressLines = true;
             continue;
         }

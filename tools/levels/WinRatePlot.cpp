@@ -29,8 +29,8 @@ constexpr const char* kScriptFile = "levels.gp";
 constexpr const char* kPictureFile = "levels.png";
 constexpr const char* kLogFile = "gnuplot.log";
 
-// The label column of PointData for a level without a label.
-constexpr int kNoLabel = 3;
+// The label column of PointData for a level without a label: after every band.
+constexpr int kNoLabel = static_cast<int>(CurveBand::SUPER_HARD) + 1;
 
 std::string Percent(double rate) {
     char text[32];
@@ -137,9 +137,11 @@ std::string PlotScript(bool unlabelled) {
         const char* Colour;
     };
     const Series series[] = {
-        {static_cast<int>(Difficulty::EASY), "easy", "#2e9e44"},
-        {static_cast<int>(Difficulty::HARD), "hard", "#f08a00"},
-        {static_cast<int>(Difficulty::SUPER_HARD), "super hard", "#d7263d"},
+        {static_cast<int>(CurveBand::EASY), "easy", "#2e9e44"},
+        {static_cast<int>(CurveBand::STEADY), "steady", "#8bbf2a"},
+        {static_cast<int>(CurveBand::TOUGH), "tough", "#e0b000"},
+        {static_cast<int>(CurveBand::HARD), "hard", "#f08a00"},
+        {static_cast<int>(CurveBand::SUPER_HARD), "super hard", "#d7263d"},
         {kNoLabel, "no label", "#808080"},
     };
     const std::string span =

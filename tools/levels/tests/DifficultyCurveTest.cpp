@@ -12,7 +12,7 @@ constexpr CurveBand kBands[] = {CurveBand::EASY, CurveBand::STEADY, CurveBand::T
                                 CurveBand::HARD, CurveBand::SUPER_HARD};
 
 // The largest board the shipped levels may have.
-constexpr int kWidest = 9;
+constexpr int kWidest = 10;
 constexpr int kTallest = 10;
 
 bool IsHard(CurveBand band) {
@@ -89,7 +89,7 @@ TEST(DifficultyCurveTest, BoardsGrowFromSevenBySevenToTheLargestBoard) {
         EXPECT_LE(design.Height, kTallest);
         smallest = std::min(smallest, design.Width * design.Height);
         // The goal pieces leave the slimes room, and the kinds are few enough for the goal row.
-        EXPECT_LE(design.Pieces, MostPieces(design.Width * design.Height));
+        EXPECT_LE(design.Pieces, MostPieces(OpenCells(design)));
         EXPECT_GE(design.Kinds, 1);
         EXPECT_LE(design.Kinds, 4);
         EXPECT_LE(design.Kinds, static_cast<int>(KindsBy(design.Level).size()));
@@ -115,6 +115,47 @@ TEST(DifficultyCurveTest, GoalKindsEnterOneAtATimeInOrderEachOnAnEasyLevel) {
         EXPECT_EQ(KindsBy(design.Level), entered);
     }
     EXPECT_EQ(entered.size(), static_cast<std::size_t>(GoalKindCount));
+}
+
+// Holes come after the last goal kind, first on an easy level, and shape a good share of the
+// levels after it.
+TEST(DifficultyCurveTest, HolesComeLastFirstOnAnEasyLevel) {
+    const int first = FirstLevelWithHoles();
+    ASSERT_LE(first, CurveLastLevel);
+    EXPECT_EQ(DesignOf(first)->Band, CurveBand::EASY);
+    EXPECT_EQ(static_cast<int>(KindsBy(first - 1).size()), GoalKindCount);
+    int withHoles = 0;
+    for (const LevelDesign& design : DifficultyCurve()) {
+        withHoles += design.Holes != HoleShape::NONE ? 1 : 0;
+    }
+    EXPECT_GE(withHoles, (CurveLastLevel - first) / 4);
+}
+
+TEST(DifficultyCurveTest, HoleShapesOnTheBoardsSize) {
+    using Cells = std::vector<GridPosition>;
+    struct Case {
+        HoleShape Shape;
+        int Width;
+        int Height;
+        Cells Holes;
+    };
+    const Case cases[] = {
+        {HoleShape::NONE, 9, 9, {}},
+        {HoleShape::CORNERS, 8, 9, {{1, 1}, {1, 9}, {8, 1}, {8, 9}}},
+        {HoleShape::CENTRE, 9, 9, {{5, 5}}},
+        {HoleShape::CENTRE, 9, 10, {{5, 5}, {5, 6}}},
+        {HoleShape::CENTRE, 8, 10, {{4, 5}, {4, 6}, {5, 5}, {5, 6}}},
+        {HoleShape::SIDES, 9, 9, {{1, 5}, {9, 5}}},
+        {HoleShape::SIDES, 9, 10, {{1, 5}, {1, 6}, {9, 5}, {9, 6}}},
+        {HoleShape::CORNERS_AND_CENTRE, 9, 10, {{1, 1}, {1, 10}, {5, 5}, {5, 6}, {9, 1}, {9, 10}}},
+        // On a board of one column the corners meet: each cell once.
+        {HoleShape::CORNERS, 1, 3, {{1, 1}, {1, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.Shape) << " on " << c.Width << " x " << c.Height);
+        EXPECT_EQ(HoleCells(c.Shape, c.Width, c.Height), c.Holes);
+    }
 }
 
 TEST(DifficultyCurveTest, EachGoalKindIsACellTypeOrATargetKind) {

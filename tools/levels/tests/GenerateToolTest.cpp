@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -66,7 +67,8 @@ TEST(GenerateToolTest, WritesLevelsThatLoadTheSameForOneWorkerAndTwo) {
         EXPECT_GE(data.CreateNumber, FewestSummons(data, *cells));
         EXPECT_LE(data.CreateNumber, MostSummons);
         ASSERT_TRUE(data.WinTargetData.has_value());
-        EXPECT_EQ(data.WinTargetData->ListCollectItem, GoalsOf(data.ListMapTargetData));
+        EXPECT_EQ(data.WinTargetData->ListCollectItem,
+                  WinTargetData::GoalsOf(data.ListMapTargetData));
         EXPECT_FALSE(data.WinTargetData->ListCollectItem.empty());
     }
     const std::string manifest = ScratchDirectory::Read(one / GeneratedLevelsManifest);
@@ -114,6 +116,47 @@ TEST(GenerateToolTest, LeavesAHandMadeLevelAloneWithoutForce) {
     EXPECT_TRUE(fs::exists(data / GeneratedLevelsManifest));
 }
 
+// Every design of the curve with holes: the holes are stored as NONE cells at the shape's cells,
+// nothing else stands on them, and they are no goal.
+TEST(GenerateToolTest, ProposedHolesAreStoredCellsWithNothingOnThemAndNoGoal) {
+    int designs = 0;
+    for (const LevelDesign& design : DifficultyCurve()) {
+        if (design.Holes == HoleShape::NONE) {
+            continue;
+        }
+        ++designs;
+        SCOPED_TRACE("level " + std::to_string(design.Level));
+        const LevelConfig config = ProposeLevel(design, 5, design.Pieces);
+        const LevelData& data = config.LevelData;
+        std::vector<GridPosition> holes;
+        for (const MapTargetData& record : data.ListMapTargetData) {
+            if (record.GRID_TYPE == ::GRID_TYPE::NONE) {
+                EXPECT_EQ(record.TARGET_TYPE, ::TARGET_TYPE::NONE);
+                holes.push_back(*record.GridPosition);
+            }
+            // One record a cell: no goal piece was painted over a hole.
+            EXPECT_EQ(std::count_if(data.ListMapTargetData.begin(), data.ListMapTargetData.end(),
+                                    [&](const MapTargetData& other) {
+                                        return *other.GridPosition == *record.GridPosition;
+                                    }),
+                      1);
+        }
+        std::sort(holes.begin(), holes.end(), [](const GridPosition& a, const GridPosition& b) {
+            return a.PosX() != b.PosX() ? a.PosX() < b.PosX() : a.PosZ() < b.PosZ();
+        });
+        EXPECT_EQ(holes, HoleCells(design.Holes, design.Width, design.Height));
+        ASSERT_TRUE(data.WinTargetData.has_value());
+        for (const CollectItem& goal : data.WinTargetData->ListCollectItem) {
+            EXPECT_FALSE(goal.WIN_TARGET_TYPE == ::WIN_TARGET_TYPE::GRID &&
+                         goal.GRID_TYPE == ::GRID_TYPE::NONE);
+        }
+        EXPECT_EQ(static_cast<int>(data.ListMapTargetData.size()),
+                  static_cast<int>(holes.size()) +
+                      std::min(design.Pieces, MostPieces(OpenCells(design))));
+    }
+    EXPECT_GT(designs, 0);
+}
+
 class BadGenerateLineTest : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadGenerateLineTest, IsRefusedWithAMessageNamingTheProblem) {
@@ -150,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"OutGiven",
                 {"generate", "11", "--seed", "1", "--out", "out"},
                 "generate takes no '--out'"},
-        BadLine{"ForceForCheck", {"check", "1", "--force"}, "--force is for generate"}),
+        BadLine{"ForceForCheck", {"check", "1", "--force"}, "--force is for generate"},
+        BadLine{"ProgressLinesForGenerate",
+                {"generate", "2-3", "--seed", "1", "--progress-lines"},
+                "--progress-lines is for check"}),
     [](const testing::TestParamInfo<BadLine>& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -8,18 +8,22 @@
 
 namespace {
 
-TEST(LevelReportTest, LabelsPartAtTheirWinRates) {
+// The labels are the curve's bands, parted where the bands part.
+TEST(LevelReportTest, LabelsPartAtTheCurvesBands) {
     struct Case {
         double WinRate;
         const char* Label;
     };
     const Case cases[] = {
-        {1.0, "easy"},  {0.70, "easy"},        {0.699, "hard"},
-        {0.45, "hard"}, {0.449, "super hard"}, {0.0, "super hard"},
+        {1.0, "easy"},         {0.90, "easy"},       {0.899, "steady"},   {0.75, "steady"},
+        {0.749, "tough"},      {0.60, "tough"},      {0.599, "hard"},     {0.45, "hard"},
+        {0.449, "super hard"}, {0.25, "super hard"}, {0.0, "super hard"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DifficultyName(DifficultyOf(c.WinRate)), c.Label) << "win rate " << c.WinRate;
+        EXPECT_EQ(CurveBandName(BandOf(c.WinRate)), c.Label) << "win rate " << c.WinRate;
+        EXPECT_EQ(ParseCurveBand(c.Label), BandOf(c.WinRate));
     }
+    EXPECT_FALSE(ParseCurveBand("mild").has_value());
 }
 
 BotRunResult Played(RunOutcome outcome, int turns, int summonsLeft) {
@@ -107,13 +111,47 @@ TEST(LevelReportTest, JsonLinesReadBackToTheSameTable) {
     const std::string table = ReportMarkdown(*read);
     EXPECT_EQ(table, ReportMarkdown(check));
     for (const char* row : {
-             "| 1 | 7 x 7 | 18 | WET 4, ROCK 2 | 50 % | 5 | 5 | hard |",
+             // Levels 1 and 2 are easy on the curve.
+             "| 1 | 7 x 7 | 18 | WET 4, ROCK 2 | 50 % | 5 | 5 | hard | easy (too hard) |",
              // Without a win there is no median and no best turns; the label still says it.
-             "| 2 | 8 x 9 | 12 | none | 0 % | - | - | super hard |",
+             "| 2 | 8 x 9 | 12 | none | 0 % | - | - | super hard | easy (too hard) |",
+             "2 of 2 levels land outside their band: 1 2.",
              "- level 2: 1 of 4; a touch could not be made",
              "- data/Levels/3.json: LevelData.Width: not a number",
          }) {
         EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
+    }
+}
+
+// The curve column reads each label against the band the curve asks of that level.
+TEST(LevelReportTest, CurveColumnMarksTheLevelsOutsideTheirBand) {
+    struct Case {
+        int Level;
+        int Wins;  // of 20
+        const char* Row;
+        bool Missed;
+    };
+    const Case cases[] = {
+        {30, 6, "| 30 % | 1 | 1 | super hard | super hard |", false},
+        {30, 2, "| 10 % | 1 | 1 | super hard | super hard (too hard) |", true},
+        {21, 19, "| 95 % | 1 | 1 | easy | steady (too easy) |", true},
+        {21, 18, "| 90 % | 1 | 1 | easy | steady (too easy) |", true},
+        {21, 17, "| 85 % | 1 | 1 | steady | steady |", false},
+        {150, 10, "| 50 % | 1 | 1 | hard | - |", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.Level << ", " << c.Wins << " wins");
+        std::vector<BotRunResult> runs(20, Played(RunOutcome::LOST, 3, 0));
+        for (int i = 0; i < c.Wins; ++i) {
+            runs[static_cast<std::size_t>(i)] = Played(RunOutcome::WON, 1, 1);
+        }
+        CheckReport report;
+        report.RunsPerLevel = 20;
+        report.Levels.push_back(Summarize({c.Level, "x.json", 9, 9, 40}, BotPolicy::AIM, runs));
+        const std::string table = ReportMarkdown(report);
+        EXPECT_NE(table.find(c.Row), std::string::npos) << table;
+        EXPECT_EQ(LevelsOffTheCurve(report),
+                  c.Missed ? std::vector<int>{c.Level} : std::vector<int>{});
     }
 }
 
