@@ -22,6 +22,13 @@ constexpr const char* kDoTut01 = "DoTut01";
 constexpr const char* kSysTime = "SysTime";
 constexpr const char* kLifeTotalSecondRemain = "LTSR";
 constexpr const char* kBundleVersion = "BundleVersion";
+constexpr const char* kHintState = "HintState";
+constexpr const char* kReducedMotion = "ReducedMotion";
+constexpr const char* kTotalStars = "TotalStars";
+
+std::string StarsKey(int32_t level) {
+    return "Stars" + std::to_string(level);
+}
 }  // namespace
 
 engine::IPreferenceStore& PlayerData::Store() const {
@@ -44,6 +51,9 @@ void PlayerData::Awake() {
     // Without a stored stamp the field holds the moment of loading, kept in the field only.
     m_systime = store.HasKey(kSysTime) ? store.GetString(kSysTime, "") : SysTime::Now();
     m_LifeTotalSecondRemain = store.GetInt(kLifeTotalSecondRemain, DefaultLifeTotalSecondRemain);
+    m_HintState = store.GetInt(kHintState, DefaultHintState);
+    m_ReducedMotionState = store.GetInt(kReducedMotion, DefaultReducedMotionState);
+    m_TotalStars = std::max(0, store.GetInt(kTotalStars, 0));
 }
 
 void PlayerData::StoreInt(const char* key, int32_t& field, int32_t value) {
@@ -85,6 +95,28 @@ void PlayerData::SetDoTut01(int32_t value) {
 
 void PlayerData::SetLifeTotalSecondRemain(int32_t value) {
     StoreInt(kLifeTotalSecondRemain, m_LifeTotalSecondRemain, value);
+}
+
+void PlayerData::SetHintState(int32_t value) {
+    StoreInt(kHintState, m_HintState, value);
+}
+void PlayerData::SetReducedMotionState(int32_t value) {
+    StoreInt(kReducedMotion, m_ReducedMotionState, value);
+}
+
+int32_t PlayerData::GetLevelStars(int32_t level) const {
+    return std::clamp(Store().GetInt(StarsKey(level), 0), 0, MaxStars);
+}
+
+bool PlayerData::RecordLevelStars(int32_t level, int32_t stars) {
+    const int32_t best = GetLevelStars(level);
+    const int32_t earned = std::clamp(stars, 0, MaxStars);
+    if (earned <= best) {
+        return false;
+    }
+    Store().SetInt(StarsKey(level), earned);
+    StoreInt(kTotalStars, m_TotalStars, m_TotalStars + (earned - best));
+    return true;
 }
 
 void PlayerData::SetSysTime(const std::string& value) {

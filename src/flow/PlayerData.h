@@ -20,6 +20,10 @@ public:
     static constexpr int32_t DefaultSwitch = 1;  // sound, music and vibration on
     static constexpr int32_t DefaultDoTut01 = -1;
     static constexpr int32_t DefaultLifeTotalSecondRemain = 0;
+    static constexpr int32_t DefaultHintState = 1;           // hints after idling on
+    static constexpr int32_t DefaultReducedMotionState = 0;  // full motion
+    // The most stars a won level earns.
+    static constexpr int32_t MaxStars = 3;
 
     // Told after the coins changed. The home screen listens (wired with the first world).
     std::function<void()> CoinsChanged;
@@ -51,6 +55,24 @@ public:
     void SetSysTime(const std::string& value);
     [[nodiscard]] int32_t GetLifeTotalSecondRemain() const { return m_LifeTotalSecondRemain; }
     void SetLifeTotalSecondRemain(int32_t value);
+    // The hint after idling in a level: 1 on, anything else off (stored under "HintState").
+    [[nodiscard]] int32_t GetHintState() const { return m_HintState; }
+    void SetHintState(int32_t value);
+    // Reduced motion: 1 turns off screen shake and confetti and stills the hint's pulse; anything
+    // else is full motion (stored under "ReducedMotion").
+    [[nodiscard]] int32_t GetReducedMotionState() const { return m_ReducedMotionState; }
+    void SetReducedMotionState(int32_t value);
+    [[nodiscard]] bool HintsOn() const { return m_HintState == 1; }
+    [[nodiscard]] bool ReducedMotion() const { return m_ReducedMotionState == 1; }
+
+    // The best star rating won on `level` (0 to MaxStars; 0 for a level never won), stored under
+    // "Stars" followed by the level in decimal.
+    [[nodiscard]] int32_t GetLevelStars(int32_t level) const;
+    // Keeps `stars` (clamped to 0..MaxStars) for `level` when it beats the best so far, and adds
+    // the gain to the total. True when it was a new best.
+    bool RecordLevelStars(int32_t level, int32_t stars);
+    // The stars of every level's best rating together (stored under "TotalStars").
+    [[nodiscard]] int32_t GetTotalStars() const { return m_TotalStars; }
 
     // SysTime = the stamp of the current local time, stored.
     void SaveSystemTime();
@@ -76,4 +98,7 @@ private:
     int32_t m_DoTut01 = DefaultDoTut01;
     std::string m_systime;
     int32_t m_LifeTotalSecondRemain = DefaultLifeTotalSecondRemain;
+    int32_t m_HintState = DefaultHintState;
+    int32_t m_ReducedMotionState = DefaultReducedMotionState;
+    int32_t m_TotalStars = 0;
 };

@@ -24,6 +24,10 @@ TEST(PlayerDataTest, FirstRunLoadsDefaultsAndWritesOnlyTheBundleVersion) {
     EXPECT_EQ(profile.GetVibrateState(), 1);
     EXPECT_EQ(profile.GetDoTut01(), -1);
     EXPECT_EQ(profile.GetLifeTotalSecondRemain(), 0);
+    EXPECT_TRUE(profile.HintsOn());
+    EXPECT_FALSE(profile.ReducedMotion());
+    EXPECT_EQ(profile.GetTotalStars(), 0);
+    EXPECT_EQ(profile.GetLevelStars(1), 0);
     EXPECT_TRUE(SysTime::DecodeToLocalTicks(profile.GetSysTime()).has_value())
         << "without a stored stamp the field holds the moment of loading";
 
@@ -77,6 +81,9 @@ TEST(PlayerDataTest, EverySetterStoresUnderItsKey) {
         {"LTSR", &PlayerData::SetLifeTotalSecondRemain, &PlayerData::GetLifeTotalSecondRemain,
          1799},
         {"CurrentLife", &PlayerData::SetCurrentLife, &PlayerData::GetCurrentLife, 3},
+        {"HintState", &PlayerData::SetHintState, &PlayerData::GetHintState, 0},
+        {"ReducedMotion", &PlayerData::SetReducedMotionState, &PlayerData::GetReducedMotionState,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -86,6 +93,50 @@ TEST(PlayerDataTest, EverySetterStoresUnderItsKey) {
         EXPECT_EQ(world.Preferences().GetInt(c.key, -999), c.value);
         EXPECT_EQ(world.Preferences().WriteCount(), writesBefore + 1) << "one write per change";
     }
+}
+
+// A level keeps its best rating; the total counts each level's best once.
+TEST(PlayerDataTest, StarsKeepTheBestRatingOfEachLevelAndTheirTotal) {
+    TestWorld world;
+    PlayerData& profile = *world.Root()->PlayerData;
+    struct Step {
+        int32_t Level;
+        int32_t Stars;
+        bool NewBest;
+        int32_t Best;
+        int32_t Total;
+    };
+    const Step steps[] = {
+        {1, 2, true, 2, 2},  {1, 1, false, 2, 2}, {1, 3, true, 3, 3},   {2, 1, true, 1, 4},
+        {2, 0, false, 1, 4}, {3, 7, true, 3, 7},  {3, -2, false, 3, 7},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "level " << step.Level << ", " << step.Stars);
+        EXPECT_EQ(profile.RecordLevelStars(step.Level, step.Stars), step.NewBest);
+        EXPECT_EQ(profile.GetLevelStars(step.Level), step.Best);
+        EXPECT_EQ(profile.GetTotalStars(), step.Total);
+    }
+    EXPECT_EQ(world.Preferences().GetInt("Stars1", -1), 3);
+    EXPECT_EQ(world.Preferences().GetInt("TotalStars", -1), 7);
+}
+
+// A stored rating out of range (a hand-edited profile) reads as the nearest one.
+TEST(PlayerDataTest, StoredStarsOutOfRangeAreClampedOnReading) {
+    TestWorld::Options options;
+    options.SeedPreferences = [](engine::MemoryPreferenceStore& store) {
+        store.SetInt("Stars4", 9);
+        store.SetInt("Stars5", -3);
+        store.SetInt("TotalStars", -10);
+        store.SetInt("HintState", 0);
+        store.SetInt("ReducedMotion", 1);
+    };
+    TestWorld world(options);
+    const PlayerData& profile = *world.Root()->PlayerData;
+    EXPECT_EQ(profile.GetLevelStars(4), 3);
+    EXPECT_EQ(profile.GetLevelStars(5), 0);
+    EXPECT_EQ(profile.GetTotalStars(), 0);
+    EXPECT_FALSE(profile.HintsOn());
+    EXPECT_TRUE(profile.ReducedMotion());
 }
 
 TEST(PlayerDataTest, LivesAreClampedBeforeTheyAreStored) {
