@@ -195,7 +195,8 @@ std::string CommandLine::Usage() {
            "  --level N              set the profile's level to N and start it at once\n"
            "  --data-dir DIR         where levels and the cell table are read (default: the "
            "game's\n"
-           "                         data folder)\n"
+           "                         data folder: data/ beside the binary, else\n"
+           "                         ../share/slimewell/data from it, else the source tree's)\n"
            "  --script FILE          timed input actions, one per line (see the README)\n"
            "  --trace FILE           the run's events, log lines and sounds as JSON lines\n"
            "  --until SECONDS        stop after that much game time\n"
@@ -221,6 +222,7 @@ std::string CommandLine::Usage() {
            "                         plays it, Escape comes back\n"
            "  --board WxH            board of a new level for --edit (default 8x8)\n"
            "  --summons K            summons of a new level for --edit (default 10)\n"
+           "  --version              the game's version\n"
            "  --help                 this text\n";
 }
 
@@ -232,6 +234,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             result.Result = Outcome::HELP;
+            return result;
+        }
+        if (arg == "--version") {
+            result.Result = Outcome::VERSION;
             return result;
         }
         if (arg == "--headless") {

@@ -19,7 +19,8 @@ struct ScreenshotAt {
 
 struct RunOptions {
     RunMode Mode = RunMode::WINDOW;
-    std::filesystem::path DataDir = SLIMEWELL_DATA_DIR;
+    // Empty: the game's own data folder (engine::GameDataFolder).
+    std::filesystem::path DataDir;
     std::optional<std::filesystem::path> ProfileDir;
     std::optional<long> Frames;
     std::optional<uint64_t> Seed;
@@ -46,7 +47,7 @@ struct RunOptions {
 
 // What reading the command line came to.
 struct CommandLine {
-    enum class Outcome { RUN, HELP, BAD };
+    enum class Outcome { RUN, HELP, VERSION, BAD };
     Outcome Result = Outcome::RUN;
     RunOptions Options;
     // For BAD: what is wrong, in one line.

@@ -18,6 +18,7 @@
 #include "app/EditorMode.h"
 #include "content/FirstWorld.h"
 #include "engine/Log.h"
+#include "engine/GameDataFolder.h"
 #include "engine/LoggedHaptics.h"
 #include "engine/NullAudio.h"
 #include "engine/PlayerDataFolder.h"
@@ -242,6 +243,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return EXIT_OK;
     }
+    if (commandLine.Result == CommandLine::Outcome::VERSION) {
+        std::fputs("slimewell " SLIMEWELL_VERSION "\n", stdout);
+        return EXIT_OK;
+    }
     if (commandLine.Result == CommandLine::Outcome::BAD) {
         std::fprintf(stderr, "slimewell: %s\n%s", commandLine.Error.c_str(),
                      CommandLine::Usage().c_str());
@@ -281,9 +286,12 @@ int main(int argc, char** argv) {
     JsonLinesAnalyticsClient::UsePlayerFolder(true);
 
     engine::WorldSettings settings;
-    settings.DataRoot = options.DataDir;
     // Pictures and sounds are the game's own, whatever folder of levels it plays.
-    settings.AssetRoot = SLIMEWELL_DATA_DIR;
+    const std::filesystem::path gameData =
+        engine::GameDataFolder(engine::RunningExecutable(), SLIMEWELL_DATA_DIR);
+    settings.DataRoot = options.DataDir.empty() ? gameData : options.DataDir;
+    settings.AssetRoot = gameData;
+    engine::Log::Info("Game data: " + gameData.string());
     settings.Seed = options.Seed.value_or(static_cast<uint64_t>(
         std::filesystem::file_time_type::clock::now().time_since_epoch().count()));
     engine::World world(settings);

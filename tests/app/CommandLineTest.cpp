@@ -84,6 +84,8 @@ TEST(CommandLineTest, TheModeFollowsFromTheOptionsTogether) {
     EXPECT_EQ(edit.Board->y, 7);
     EXPECT_EQ(*edit.Summons, 12);
     EXPECT_EQ(Read({"--level", "3", "--help"}).Result, CommandLine::Outcome::HELP);
+    EXPECT_EQ(Read({"--level", "3", "--version"}).Result, CommandLine::Outcome::VERSION);
+    EXPECT_TRUE(Read({}).Options.DataDir.empty()) << "no --data-dir: the game's own data folder";
 }
 
 TEST(CommandLineTest, TheWindowsRendererIsTheOneAskedForOrLeftToChoose) {
