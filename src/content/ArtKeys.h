@@ -16,7 +16,8 @@
 // frame), "Star1".."Star5" (a slime's level badge), "Button", "ButtonGreen", "ButtonRed",
 // "ButtonBlue", "ButtonGrey", "Panel", "PanelDark", "TopBar", "Coin", "Heart", "Hand" (its pivot
 // on the fingertip), "FocusFrame", "ComboMark", "ComboMarkLit", "IconHome", "IconFlag",
-// "IconClose", "IconPlus", "IconAd", "Backdrop", "Logo", "Tick", "Trophy", "NumberPlate".
+// "IconClose", "IconPlus", "IconAd", "Backdrop", "Logo", "Tick", "Trophy", "NumberPlate",
+// "RatingStar" and "RatingStarEmpty" (a star of a won level's rating, earned and not).
 //
 // Pieces that stand on a cell (slimes, targets, the well, the bin) have their pivot where they
 // touch the ground (GroundPivot); everything else pivots on its centre.

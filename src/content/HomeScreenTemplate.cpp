@@ -46,11 +46,18 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
                                     {300.0f, 60.0f}, {0.0f, 45.0f});
     home.txtTimeLifeRemain->GetGameObject().SetActive(false);
 
+    // The stars of every level's best rating, over the level: how far the player has come.
+    engine::GameObject& stars =
+        Picture(root, "StarBar", "TopBar", {0.5f, 0.0f}, {260.0f, 86.0f}, {0.0f, 1064.0f})
+            .GetGameObject();
+    Picture(stars, "Star", "RatingStar", {0.0f, 0.5f}, {88.0f, 88.0f}, {46.0f, -4.0f});
+    home.txtStars =
+        &Label(stars, "txtStars", "0", 54, {0.5f, 0.5f}, {160.0f, 86.0f}, {36.0f, 0.0f});
     home.txtLevel = &Label(root, "txtLevel", "LEVEL 1", 96, {0.5f, 0.0f}, {800.0f, 140.0f},
                            {0.0f, 1160.0f}, UiKit::Orange);
     // Numbers over pictures (the bars, the backdrop) carry an outline.
     for (engine::ui::Text* number :
-         {home.txtCoin, home.txtLife, home.txtTimeLifeRemain, home.txtLevel}) {
+         {home.txtCoin, home.txtLife, home.txtTimeLifeRemain, home.txtLevel, home.txtStars}) {
         UiKit::Outline(*number);
     }
     home.btnStart = &MakeButton(root, "btnStart", "ButtonGreen", "PLAY", {0.5f, 0.0f},

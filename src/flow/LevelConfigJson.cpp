@@ -1,6 +1,8 @@
 #include "flow/LevelConfigJson.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -87,6 +89,68 @@ bool ReadBoardSize(JsonFieldReader& reader, const Json& levelData, std::string_v
     return true;
 }
 
+// A whole number within 32-bit signed range, found at `path` (an element of an array).
+bool ReadWholeNumber(JsonFieldReader& reader, const Json& value, const std::string& path,
+                     int& out) {
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(kMax)) {
+            return reader.Fail(path, std::to_string(number) + " is out of range");
+        }
+        out = static_cast<int>(number);
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < kMin || number > kMax) {
+            return reader.Fail(path, std::to_string(number) + " is out of range");
+        }
+        out = static_cast<int>(number);
+        return true;
+    }
+    return reader.Fail(path, "expected a whole number, found " + JsonFieldReader::Describe(value));
+}
+
+// The optional "StarSummons": [two, three], both whole numbers, not negative, the second not
+// below the first. Absent: the level keeps none and its counts follow from CreateNumber.
+bool ReadStarSummons(JsonFieldReader& reader, const Json& levelData, LevelData& out) {
+    out.StarSummons.reset();
+    const auto found = levelData.find("StarSummons");
+    if (found == levelData.end()) {
+        return true;
+    }
+    const std::string path = "LevelData.StarSummons";
+    const Json& counts = *found;
+    if (!counts.is_array()) {
+        return reader.Fail(path, "expected an array of two whole numbers, found " +
+                                     JsonFieldReader::Describe(counts));
+    }
+    if (counts.size() != 2) {
+        return reader.Fail(path,
+                           "expected two whole numbers, found " + std::to_string(counts.size()));
+    }
+    StarThresholds thresholds;
+    int* targets[] = {&thresholds.TwoStars, &thresholds.ThreeStars};
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const std::string elementPath = JsonFieldReader::Index(path, i);
+        if (!ReadWholeNumber(reader, counts[i], elementPath, *targets[i])) {
+            return false;
+        }
+        if (*targets[i] < 0) {
+            return reader.Fail(elementPath, std::to_string(*targets[i]) + " is negative");
+        }
+    }
+    if (thresholds.ThreeStars < thresholds.TwoStars) {
+        return reader.Fail(path, "3 stars need " + std::to_string(thresholds.ThreeStars) +
+                                     " summons left, fewer than the " +
+                                     std::to_string(thresholds.TwoStars) + " of 2 stars");
+    }
+    out.StarSummons = thresholds;
+    return true;
+}
+
 bool ReadLevelData(JsonFieldReader& reader, const Json& levelData, LevelData& out) {
     if (!reader.ReadInt(levelData, "LevelData", "Level", out.Level) ||
         !ReadBoardSize(reader, levelData, "Width", out.Width) ||
@@ -97,6 +161,9 @@ bool ReadLevelData(JsonFieldReader& reader, const Json& levelData, LevelData& ou
     if (out.CreateNumber < 0) {
         return reader.Fail("LevelData.CreateNumber",
                            std::to_string(out.CreateNumber) + " is negative");
+    }
+    if (!ReadStarSummons(reader, levelData, out)) {
+        return false;
     }
 
     const std::string recordsPath = "LevelData.ListMapTargetData";
@@ -203,6 +270,11 @@ Json ToJson(const LevelConfig& config) {
     levelJson["Width"] = level.Width;
     levelJson["Height"] = level.Height;
     levelJson["CreateNumber"] = level.CreateNumber;
+    // Only a level that sets its own star counts stores them; the others keep their old text.
+    if (level.StarSummons) {
+        levelJson["StarSummons"] =
+            Json::array({level.StarSummons->TwoStars, level.StarSummons->ThreeStars});
+    }
     Json records = Json::array();
     for (const MapTargetData& record : level.ListMapTargetData) {
         records.push_back(ToJson(record));

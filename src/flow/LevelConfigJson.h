@@ -14,7 +14,9 @@
 // within 32-bit range, enumeration numbers in their tables, Width and Height in 1..MaxBoardSize,
 // CreateNumber and goal counts not negative, every record on the board (1..Width, 1..Height), at
 // most one record per position, and LevelTarget of 1 or more where a record places a target.
-// Fields the game does not know are ignored.
+// The optional StarSummons, when present, holds two whole numbers, neither negative, the second
+// not below the first; a level without it is written back without it. Fields the game does not
+// know are ignored.
 class LevelConfigJson {
 public:
     static constexpr int MaxBoardSize = 20;

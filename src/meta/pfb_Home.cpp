@@ -126,6 +126,14 @@ void pfb_Home::UpdateUI() {
     }
     UpdateUICoin();
     UpdateUILife();
+    UpdateUIStars();
+}
+
+void pfb_Home::UpdateUIStars() {
+    if (const ::PlayerData* profile = Facade::CurrentPlayerData();
+        profile != nullptr && txtStars != nullptr) {
+        txtStars->SetText(std::to_string(profile->GetTotalStars()));
+    }
 }
 
 void pfb_Home::UpdateUICoin() {

@@ -32,6 +32,8 @@ public:
     engine::ui::Text* txtLife = nullptr;
     engine::ui::Text* txtTimeLifeRemain = nullptr;
     engine::ui::Text* txtCoin = nullptr;
+    // The stars of every level's best rating together.
+    engine::ui::Text* txtStars = nullptr;
     ::PopupGuide* PopupGuide = nullptr;
     ::PopupBuyMoreLife* PopupBuyMoreLife = nullptr;
     ::PopupSettings* PopupSettings = nullptr;
@@ -47,8 +49,10 @@ public:
     void OnClickStart();
     // Before the first lesson is done: starts the level and hands over to the tutorial.
     void CheckDoTut01();
-    // "LEVEL " and the level number, the coins and the lives.
+    // "LEVEL " and the level number, the coins, the lives and the stars.
     void UpdateUI() override;
+    // The profile's total of stars.
+    void UpdateUIStars();
     // The coins, and the coin purchase of an open buy-life popup (the profile calls this on every
     // change of the coins).
     void UpdateUICoin();

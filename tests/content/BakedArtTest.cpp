@@ -160,6 +160,9 @@ std::vector<std::string> UIKeys() {
           "IconAd",    "Backdrop",     "Logo",      "Tick",       "Trophy",     "NumberPlate"}) {
         keys.emplace_back(chrome);
     }
+    // A won level's rating, a star earned and not.
+    keys.emplace_back("RatingStar");
+    keys.emplace_back("RatingStarEmpty");
     return keys;
 }
 
@@ -372,6 +375,8 @@ TEST_F(BakedArtTest, PicturesHaveTheirStatedSizes) {
         {&UI(), "Backdrop", {64, 256}},
         {&UI(), "Trophy", {256, 256}},
         {&UI(), "NumberPlate", {128, 64}},
+        {&UI(), "RatingStar", {128, 128}},
+        {&UI(), "RatingStarEmpty", {128, 128}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.Key);

@@ -5,11 +5,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ScratchDirectory.h"
 #include "engine/Log.h"
 #include "flow/LevelConfigJson.h"
 #include "flow/level/LevelConfig.h"
+#include "flow/level/StarThresholds.h"
 
 namespace {
 
@@ -191,6 +193,68 @@ TEST_F(LevelConfigJsonTest, LevelThatWouldNotLoadBackIsNotSaved) {
             << capture.Entries()[0].Message;
         EXPECT_FALSE(std::filesystem::exists(path));
         EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    }
+}
+
+TEST_F(LevelConfigJsonTest, StarCountsLoadAndAreWrittenBackAfterTheSummons) {
+    struct Case {
+        const char* Name;
+        Json Counts;
+        StarThresholds Expected;
+    };
+    const Case cases[] = {
+        {"apart", Json::array({4, 9}), {4, 9}},
+        {"equal", Json::array({6, 6}), {6, 6}},
+        {"every win three stars", Json::array({0, 0}), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        engine::LogCapture capture;
+        const auto config = LevelConfigJson::LoadText(
+            Mutated([&c](Json& l) { l["LevelData"]["StarSummons"] = c.Counts; }), "Levels/3.json");
+        ASSERT_NE(config, nullptr);
+        EXPECT_TRUE(capture.Entries().empty());
+        ASSERT_TRUE(config->LevelData.StarSummons.has_value());
+        EXPECT_EQ(*config->LevelData.StarSummons, c.Expected);
+        EXPECT_EQ(config->LevelData.GetStarThresholds(), c.Expected);
+
+        const auto path = m_Scratch.Path() / "3.json";
+        ASSERT_TRUE(LevelConfigJson::SaveFile(path, *config));
+        const Json saved = Json::parse(ScratchDirectory::Read(path)).at("LevelData");
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : saved.items()) {
+            keys.push_back(key);
+        }
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"Level", "Width", "Height", "CreateNumber",
+                                            "StarSummons", "ListMapTargetData", "WinTargetData"}));
+        EXPECT_EQ(saved.at("StarSummons"), c.Counts);
+        const auto loaded = LevelConfigJson::LoadFile(path);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(*loaded, *config);
+    }
+}
+
+TEST_F(LevelConfigJsonTest, LevelWithoutStarCountsKeepsItsTextOnASaveRoundTrip) {
+    // Every stored level was written before star counts existed.
+    std::vector<std::filesystem::path> stored;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(SLIMEWELL_DATA_DIR) / "Levels")) {
+        stored.push_back(entry.path());
+    }
+    ASSERT_FALSE(stored.empty());
+    for (const auto& original : stored) {
+        SCOPED_TRACE(original.filename().string());
+        const std::string text = ScratchDirectory::Read(original);
+        const auto config = LevelConfigJson::LoadText(text, original.filename().string());
+        ASSERT_NE(config, nullptr);
+        EXPECT_FALSE(config->LevelData.StarSummons.has_value());
+        EXPECT_EQ(config->LevelData.GetStarThresholds(),
+                  StarThresholds::FromCreateNumber(config->LevelData.CreateNumber));
+
+        const auto copy = m_Scratch.Path() / original.filename();
+        ASSERT_TRUE(LevelConfigJson::SaveFile(copy, *config));
+        EXPECT_EQ(ScratchDirectory::Read(copy), text);
     }
 }
 
@@ -393,6 +457,38 @@ TEST_F(LevelConfigJsonTest, MalformedLevelLogsOneLineNamingFileAndField) {
              l["LevelData"]["WinTargetData"]["ListCollectItem"][2]["Number"] = -1;
          }),
          "LevelData.WinTargetData.ListCollectItem[2].Number: -1 is negative"},
+        // Star counts.
+        {"star counts are a number", Mutated([](Json& l) { l["LevelData"]["StarSummons"] = 5; }),
+         "LevelData.StarSummons: expected an array of two whole numbers, found number"},
+        {"star counts null", Mutated([](Json& l) { l["LevelData"]["StarSummons"] = nullptr; }),
+         "LevelData.StarSummons: expected an array of two whole numbers, found null"},
+        {"one star count",
+         Mutated([](Json& l) { l["LevelData"]["StarSummons"] = Json::array({4}); }),
+         "LevelData.StarSummons: expected two whole numbers, found 1"},
+        {"three star counts", Mutated([](Json& l) {
+             l["LevelData"]["StarSummons"] = Json::array({1, 2, 3});
+         }),
+         "LevelData.StarSummons: expected two whole numbers, found 3"},
+        {"star count is text", Mutated([](Json& l) {
+             l["LevelData"]["StarSummons"] = Json::array({2, "6"});
+         }),
+         "LevelData.StarSummons[1]: expected a whole number, found string"},
+        {"star count is a fraction", Mutated([](Json& l) {
+             l["LevelData"]["StarSummons"] = Json::array({2.5, 6});
+         }),
+         "LevelData.StarSummons[0]: expected a whole number, found a floating-point number"},
+        {"star count negative", Mutated([](Json& l) {
+             l["LevelData"]["StarSummons"] = Json::array({-1, 6});
+         }),
+         "LevelData.StarSummons[0]: -1 is negative"},
+        {"star count beyond 32 bits", Mutated([](Json& l) {
+             l["LevelData"]["StarSummons"] = Json::array({2, 4294967296LL});
+         }),
+         "LevelData.StarSummons[1]: 4294967296 is out of range"},
+        {"three stars below two", Mutated([](Json& l) {
+             l["LevelData"]["StarSummons"] = Json::array({6, 5});
+         }),
+         "LevelData.StarSummons: 3 stars need 5 summons left, fewer than the 6 of 2 stars"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

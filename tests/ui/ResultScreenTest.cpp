@@ -37,7 +37,7 @@ PopupWin& WinPopupAfterAWin(LevelScreens& game) {
     return *game.Result().PopupWin;
 }
 
-TEST(ResultScreenTest, WinShowsAnEmptyResultScreenForThreeRealSecondsThenTheReward) {
+TEST(ResultScreenTest, WinShowsNoPopupForThreeRealSecondsThenTheReward) {
     struct Case {
         const char* Name;
         float TimeScale;
@@ -55,11 +55,13 @@ TEST(ResultScreenTest, WinShowsAnEmptyResultScreenForThreeRealSecondsThenTheRewa
         pfb_Result& result = game.Result();
         EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{&result}));
 
+        // The win sound belongs to the banner at the win (see WinMomentTest).
+        EXPECT_EQ(game.SoundCount("LEVEL_COMPLETE"), 1);
+
         game.World().Advance(2.9f);
         EXPECT_FALSE(IsOpen(result.PopupWin));
         EXPECT_FALSE(IsOpen(result.PopupLose));
         EXPECT_EQ(game.Ads->Count("interstitial"), 0);
-        EXPECT_EQ(game.SoundCount("LEVEL_COMPLETE"), 0);
 
         game.World().Advance(0.2f);
         ASSERT_TRUE(IsOpen(result.PopupWin));
