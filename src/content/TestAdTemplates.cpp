@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/ads/TestAdOverlay.h"
-#include "services/ads/TestBannerStrip.h"
 #include "services/ads/TestAdService.h"
+#include "services/ads/TestBannerStrip.h"
 
 namespace {
 constexpr glm::vec4 kAdBackground{0.03f, 0.03f, 0.05f, 0.96f};
@@ -60,8 +60,8 @@ void BuildTestAdBanner(engine::GameObject& root) {
     // Parts of the strip: a touch on any of them is a touch on the strip.
     UiKit::Picture(banner, "Edge", "", {0.5f, 1.0f}, {kReferenceWidth, kBannerEdgeHeight},
                    {0.0f, -kBannerEdgeHeight * 0.5f}, kBannerEdge);
-    engine::GameObject& badge = UiKit::Picture(banner, "Badge", "", {0.0f, 0.5f},
-                                               {230.0f, 90.0f}, {150.0f, 0.0f}, kBannerEdge)
+    engine::GameObject& badge = UiKit::Picture(banner, "Badge", "", {0.0f, 0.5f}, {230.0f, 90.0f},
+                                               {150.0f, 0.0f}, kBannerEdge)
                                     .GetGameObject();
     UiKit::Label(badge, "txtBadge", "TEST AD", 46, {0.5f, 0.5f}, {220.0f, 90.0f}, {0.0f, 0.0f},
                  kBannerBadgeText);

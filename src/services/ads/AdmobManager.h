@@ -32,10 +32,11 @@ enum class AppState { FOREGROUND, BACKGROUND };
 //
 // The banner and the app-open ad, as the game uses them:
 // - The banner belongs to the home screen (IsHomeInFront): it is created and loaded the first
-//   time the home screen is in front once the service is ready, shown while it stays there and hidden during a level, on
-//   the result screen and wherever else the player goes; coming home shows it again (and loads it
-//   again when its last load failed). A failed banner load is tried again, after the usual pause,
-//   only while the home screen is in front: nobody would see the banner elsewhere.
+//   time the home screen is in front once the service is ready, shown while it stays there and
+//   hidden during a level, on the result screen and wherever else the player goes; coming home
+//   shows it again (and loads it again when its last load failed). A failed banner load is tried
+//   again, after the usual pause, only while the home screen is in front: nobody would see the
+//   banner elsewhere.
 // - The first app-open ad is loaded once the service reports it is ready, never shown at once.
 //   The focus and pause hooks tell OnAppStateChanged when the game goes to the background (the
 //   window lost focus or the app was paused) and when it is back (both again). On the way back
