@@ -78,6 +78,9 @@ void BuildAndWireScreens(engine::World& world, Facade& root, GameManager& level)
         screens.pfb_Result->ActiveNormalPopup(false);
         screens.pfb_TutorialPanel->ActiveNormalPopup(false);
     }
+    if (screens.pfb_Home != nullptr) {
+        WireAdsToHomeScreen(*screens.pfb_Home);
+    }
     if (screens.pfb_Home != nullptr && root.PlayerData != nullptr) {
         const engine::Weak<pfb_Home> home(screens.pfb_Home);
         root.PlayerData->CoinsChanged = [home] {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ScreenParts.h"
+#include "content/TestAdTemplates.h"
 #include "content/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -20,20 +21,22 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
     auto& home = root.AddComponent<pfb_Home>();
 
     Backdrop(root, "Background", "Backdrop");
+    // The banner ad takes the band above the top bar; the title and the logo make room for it.
     UiKit::ShadowedLabel(root, "Title", "SLIMEWELL", 132, {0.5f, 0.0f}, {1000.0f, 180.0f},
-                         {0.0f, 330.0f}, UiKit::White);
-    Picture(root, "Logo", "Logo", {0.5f, 0.0f}, {560.0f, 560.0f}, {0.0f, 740.0f});
+                         {0.0f, 485.0f}, UiKit::White);
+    Picture(root, "Logo", "Logo", {0.5f, 0.0f}, {480.0f, 480.0f}, {0.0f, 845.0f});
 
     // Coins on the left of the top bar, lives and their countdown on the right.
+    constexpr float topBarY = BannerHeight + 110.0f;
     engine::GameObject& coins =
-        Picture(root, "CoinBar", "TopBar", {0.0f, 0.0f}, {400.0f, 120.0f}, {240.0f, 110.0f})
+        Picture(root, "CoinBar", "TopBar", {0.0f, 0.0f}, {400.0f, 120.0f}, {240.0f, topBarY})
             .GetGameObject();
     Picture(coins, "Coin", "Coin", {0.0f, 0.5f}, {100.0f, 100.0f}, {60.0f, 0.0f});
     home.txtCoin =
         &Label(coins, "txtCoin", "100", 60, {0.5f, 0.5f}, {260.0f, 100.0f}, {40.0f, 0.0f});
 
     engine::GameObject& lives =
-        Picture(root, "LifeBar", "TopBar", {1.0f, 0.0f}, {400.0f, 120.0f}, {-240.0f, 110.0f})
+        Picture(root, "LifeBar", "TopBar", {1.0f, 0.0f}, {400.0f, 120.0f}, {-240.0f, topBarY})
             .GetGameObject();
     Picture(lives, "Heart", "Heart", {0.0f, 0.5f}, {100.0f, 100.0f}, {60.0f, 0.0f});
     home.txtLife =

@@ -8,6 +8,7 @@
 #include "engine/PlayerDataFolder.h"
 #include "engine/World.h"
 #include "foundation/Utils.h"
+#include "meta/pfb_Home.h"
 #include "services/ads/AdmobManager.h"
 #include "services/ads/TestAdService.h"
 #include "services/analytics/FirebaseManager.h"
@@ -44,4 +45,16 @@ void BuildServiceObjects(engine::World& world, FirstWorld& /*built*/) {
     }
 
     Utils::SetVersionCodeProvider([] { return VersionCodeManager::GetVersionCode(); });
+}
+
+void WireAdsToHomeScreen(const pfb_Home& home) {
+    AdmobManager* ads = AdmobManager::Existing();
+    if (ads == nullptr) {
+        return;
+    }
+    const engine::Weak<const pfb_Home> screen(&home);
+    ads->IsHomeInFront = [screen] {
+        const pfb_Home* shown = screen.Get();
+        return shown != nullptr && shown->IsShown();
+    };
 }

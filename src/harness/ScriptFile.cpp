@@ -85,6 +85,7 @@ constexpr VerbInfo kVerbs[] = {
     {"press", ScriptVerb::PRESS, "NAME", 1},
     {"tap-screen", ScriptVerb::TAP_SCREEN, "X Y", 2},
     {"key", ScriptVerb::KEY, "NAME", 1},
+    {"focus", ScriptVerb::FOCUS, "lost|gained", 1},
     {"dump", ScriptVerb::DUMP, "", 0},
     {"quit", ScriptVerb::QUIT, "", 0},
 };
@@ -257,6 +258,13 @@ void ScriptFile::ParseLine(std::string_view line, int lineNumber) {
         }
         case ScriptVerb::KEY:
             action.Name = std::string(words[2]);
+            break;
+        case ScriptVerb::FOCUS:
+            action.Name = std::string(words[2]);
+            if (action.Name != "lost" && action.Name != "gained") {
+                AddError(lineNumber, "focus '" + action.Name + "' is neither lost nor gained");
+                return;
+            }
             break;
         case ScriptVerb::TAP_WELL:
         case ScriptVerb::DUMP:

@@ -15,6 +15,7 @@ enum class ScriptVerb {
     PRESS,        // T press NAME   (NAME may be a path: PopupWin/btnHome)
     TAP_SCREEN,   // T tap-screen X Y   (reference pixels, 1080 x 1920, origin top left)
     KEY,          // T key NAME
+    FOCUS,        // T focus lost | T focus gained   (the window losing or getting focus back)
     DUMP,         // T dump
     QUIT,         // T quit
 };
@@ -31,7 +32,7 @@ struct ScriptAction {
     glm::ivec2 ToCell{0};
     // The point of tap-screen, reference pixels.
     glm::vec2 Point{0.0f};
-    // The button of press, the key of key.
+    // The button of press, the key of key, "lost" or "gained" for focus.
     std::string Name;
 };
 

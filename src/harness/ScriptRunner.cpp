@@ -222,6 +222,10 @@ void ScriptRunner::Perform(const ScriptAction& action) {
         case ScriptVerb::KEY:
             m_World->GetInput().PushKey({action.Name});
             break;
+        case ScriptVerb::FOCUS:
+            // As the window reports it: to every active component, between two frames.
+            m_World->ApplicationFocus(action.Name == "gained");
+            break;
         case ScriptVerb::DUMP:
             if (m_Dump) {
                 m_Dump();

@@ -70,6 +70,38 @@ TEST(HomeScreenShotTest, TheStartButtonIsDrawnWhereItsRectangleIs) {
     }
 }
 
+// The badge of the test banner: yellow, as nothing else at the top of the game's screens is.
+bool IsBannerBadge(const glm::vec3& colour) {
+    return colour.r > 200.0f && colour.g > 150.0f && colour.b < 90.0f;
+}
+
+TEST(HomeScreenShotTest, TheTestBannerIsDrawnAcrossTheTopOfTheHomeScreenOnly) {
+    TestWorld world(DrawnOffScreen());
+    world.Advance(0.5f);
+    const auto home = world.World().GetRenderDevice()->ReadPixels();
+    ASSERT_TRUE(home.has_value());
+    // The badge on the left of the strip, the dark face across the rest of it.
+    const glm::vec2 badge{124.0f, 55.0f};
+    EXPECT_TRUE(IsBannerBadge(MeanColour(*home, badge)));
+    const glm::vec3 face = MeanColour(*home, {520.0f, 8.0f});
+    EXPECT_LT(face.r + face.g + face.b, 150.0f) << "the strip's dark face";
+    // Just below the strip, the home screen's own sky.
+    const glm::vec3 below = MeanColour(*home, {270.0f, 85.0f});
+    EXPECT_GT(below.b, 180.0f);
+
+    world.StartLevel();
+    world.Advance(0.2f);
+    const auto level = world.World().GetRenderDevice()->ReadPixels();
+    ASSERT_TRUE(level.has_value());
+    EXPECT_FALSE(IsBannerBadge(MeanColour(*level, badge))) << "no banner in a level";
+
+    if (const char* keep = std::getenv("SLIMEWELL_KEEP_SHOTS")) {
+        EXPECT_TRUE(engine::sdl::SavePng(*home, std::filesystem::path(keep) / "home-banner.png"));
+        EXPECT_TRUE(
+            engine::sdl::SavePng(*level, std::filesystem::path(keep) / "level-no-banner.png"));
+    }
+}
+
 }  // namespace
 
 namespace {

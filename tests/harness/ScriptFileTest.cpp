@@ -24,6 +24,8 @@ TEST(ScriptFileTest, ReadsEveryActionWithItsArguments) {
         "3 tap-screen 540 960.5\n"
         "4 key Escape\n"
         "4 dump\n"
+        "5 focus lost\n"
+        "6.5 focus gained\n"
         "10 quit",
         "run.txt");
     ASSERT_EQ(
@@ -51,7 +53,9 @@ TEST(ScriptFileTest, ReadsEveryActionWithItsArguments) {
         {3.0, ScriptVerb::TAP_SCREEN, 10, none, none, {540.0f, 960.5f}, ""},
         {4.0, ScriptVerb::KEY, 11, none, none, nowhere, "Escape"},
         {4.0, ScriptVerb::DUMP, 12, none, none, nowhere, ""},
-        {10.0, ScriptVerb::QUIT, 13, none, none, nowhere, ""},
+        {5.0, ScriptVerb::FOCUS, 13, none, none, nowhere, "lost"},
+        {6.5, ScriptVerb::FOCUS, 14, none, none, nowhere, "gained"},
+        {10.0, ScriptVerb::QUIT, 15, none, none, nowhere, ""},
     };
     ASSERT_EQ(script.Actions().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -106,6 +110,11 @@ TEST(ScriptFileTest, NamesTheLineAndReasonOfEveryBadLine) {
         {"tap-screen word", "1 tap-screen 10 top", "run.txt:1: tap-screen Y 'top' is not a number"},
         {"tap-screen short", "1 tap-screen 10", "run.txt:1: tap-screen needs X Y"},
         {"key without a name", "1 key", "run.txt:1: key needs NAME"},
+        {"focus without a state", "1 focus", "run.txt:1: focus needs lost|gained"},
+        {"focus of another state", "1 focus away",
+         "run.txt:1: focus 'away' is neither lost nor gained"},
+        {"focus states are exact", "1 focus Lost",
+         "run.txt:1: focus 'Lost' is neither lost nor gained"},
         {"quit with words", "1 quit now", "run.txt:1: quit takes no arguments"},
         {"comment cuts the arguments", "1 tap-cell 2 # 3", "run.txt:1: tap-cell needs X Z"},
     };

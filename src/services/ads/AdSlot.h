@@ -54,7 +54,7 @@ struct AdKindInfo {
     bool MovesOnAtOpening = false;
     // A close or failed opening starts the gap before the next interstitial may show.
     bool StartsInterstitialGap = false;
-    // A close shows the banner again (showing the ad hid it).
+    // A close or a failed opening shows the banner again (showing the ad hid it).
     bool ShowsBannerAfterClose = false;
     // How long a loaded ad may be shown, in seconds; 0: as long as the service lets it.
     int64_t ValidSeconds = 0;
@@ -81,6 +81,12 @@ struct AdSlot {
     // The pause before the next retry, and when the pending one starts (world real time).
     double RetryPause = FIRST_RETRY_SECONDS;
     std::optional<double> RetryAt;
+    // A load was asked for and its answer has not come yet.
+    bool Loading = false;
+    // The ad was shown and has neither closed nor failed to open yet.
+    bool Showing = false;
+    // The banner's view holds an ad: its newest load succeeded.
+    bool ViewFilled = false;
     // The loaded full-screen ad; the banner's slot holds its view instead.
     std::unique_ptr<IFullScreenAd> Ad;
     std::unique_ptr<IBannerView> View;

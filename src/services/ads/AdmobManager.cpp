@@ -56,8 +56,10 @@ void AdmobManager::Start() {
         engine::Log::Error("AdmobManager has no ads service: no ad will be loaded or shown.");
         return;
     }
-    m_Client->Initialize(
-        OnMain<>([] { engine::Log::Info("Message From Morv: Load Abmod successfully"); }));
+    m_Client->Initialize(OnMain<>([this] {
+        engine::Log::Info("Message From Morv: Load Abmod successfully");
+        OnServiceReady();
+    }));
     LoadRewardedAd();
     LoadInterstitialAd();
 }
@@ -68,6 +70,7 @@ void AdmobManager::Update() {
         m_InterUnblockAt.reset();
         isBlockInter = false;
     }
+    FollowHomeScreen();
     RunDueRetries();
 }
 
@@ -161,6 +164,7 @@ void AdmobManager::Load(AdSlot& slot, bool showWhenLoaded) {
     DropAd(slot);
     engine::Log::Info(info.LoadingLine);
     const uint64_t serial = ++slot.LoadSerial;
+    slot.Loading = true;
     AdSlot* target = &slot;
     (m_Client.get()->*info.Load)(
         *id, AdRequestBuild(),
@@ -171,6 +175,7 @@ void AdmobManager::Load(AdSlot& slot, bool showWhenLoaded) {
                 }
                 return;
             }
+            target->Loading = false;
             OnLoadResult(*target, std::move(result), showWhenLoaded);
         }));
 }
@@ -196,6 +201,8 @@ void AdmobManager::OnLoadSucceeded(AdSlot& slot, const std::string& response,
         DropAd(slot);
         slot.Ad = std::move(ad);
         SubscribeFullScreen(slot);
+    } else {
+        slot.ViewFilled = true;
     }
     slot.RetryPause = AdSlot::FIRST_RETRY_SECONDS;
     AdTrace::Report(info.TraceName, "load");
@@ -208,6 +215,9 @@ void AdmobManager::OnLoadFailed(AdSlot& slot, const AdError& error) {
     const AdKindInfo& info = *slot.Info;
     engine::Log::Error(info.LoadFailedLine + error.Describe());
     AdTrace::Report(info.TraceName, "fail");
+    if (!info.FullScreen()) {
+        slot.ViewFilled = false;
+    }
     Rotate(slot);
     if (info.RetriesFailedLoads) {
         ScheduleRetry(slot);
@@ -246,12 +256,13 @@ void AdmobManager::OnClosed(AdSlot& slot) {
     if (!info.FullScreen()) {
         return;
     }
+    slot.Showing = false;
     AdTrace::Report(info.TraceName, "close");
     if (info.StartsInterstitialGap) {
         StartInterBlockTimer();
     }
     Load(slot);
-    if (info.ShowsBannerAfterClose) {
+    if (info.ShowsBannerAfterClose && BannerMayShow()) {
         ShowBanner();
     }
 }
@@ -262,6 +273,7 @@ void AdmobManager::OnOpenFailed(AdSlot& slot, const AdError& error) {
     for (int i = 0; i < info.Listeners; ++i) {
         engine::Log::Error(line);
     }
+    slot.Showing = false;
     AdTrace::Report(info.TraceName, "fail");
     if (info.StartsInterstitialGap) {
         StartInterBlockTimer();
@@ -270,6 +282,10 @@ void AdmobManager::OnOpenFailed(AdSlot& slot, const AdError& error) {
         Rotate(slot);
     }
     Load(slot);
+    // Nothing covers the screen after all.
+    if (info.ShowsBannerAfterClose && BannerMayShow()) {
+        ShowBanner();
+    }
 }
 
 void AdmobManager::SubscribeFullScreen(AdSlot& slot) {
@@ -284,16 +300,20 @@ void AdmobManager::SubscribeBanner(AdSlot& slot) {
     auto listener = ShowingListener<BannerListener>(slot);
     AdSlot* target = &slot;
     listener.OnBannerAdLoaded = OnMain<>([this, target] {
+        target->Loading = false;
         const std::string response = target->View ? target->View->GetResponseInfo() : std::string();
         OnLoadSucceeded(*target, response, nullptr, false);
     });
-    listener.OnBannerAdLoadFailed = OnMain<const AdError&>(
-        [this, target](const AdError& error) { OnLoadFailed(*target, error); });
+    listener.OnBannerAdLoadFailed = OnMain<const AdError&>([this, target](const AdError& error) {
+        target->Loading = false;
+        OnLoadFailed(*target, error);
+    });
     slot.View->SetListener(std::move(listener));
 }
 
 void AdmobManager::ShowAd(AdSlot& slot, std::function<void(const Reward&)> onReward) {
     AdTrace::Report(slot.Info->TraceName, "show");
+    slot.Showing = true;
     slot.Ad->Show(std::move(onReward));
 }
 
@@ -322,6 +342,10 @@ void AdmobManager::RunDueRetries() {
     for (AdSlot& slot : m_Slots) {
         if (slot.RetryAt && now >= *slot.RetryAt) {
             slot.RetryAt.reset();
+            // A banner nobody would see waits: coming home loads it again.
+            if (!slot.Info->FullScreen() && !BannerMayShow()) {
+                continue;
+            }
             Load(slot);
         }
     }
@@ -446,6 +470,7 @@ void AdmobManager::LoadBannerAd() {
     }
     slot.RetryAt.reset();
     engine::Log::Info("Loading banner ad.");
+    slot.Loading = true;
     slot.View->LoadAd(AdRequestBuild());
 }
 
@@ -467,6 +492,8 @@ void AdmobManager::DestroyBannerAd() {
         engine::Log::Info("Destroying banner ad.");
         slot.View->Destroy();
         slot.View.reset();
+        slot.Loading = false;
+        slot.ViewFilled = false;
     }
 }
 
@@ -495,7 +522,84 @@ void AdmobManager::ShowAppOpenAd() {
 void AdmobManager::OnAppStateChanged(AppState state) {
     const char* name = state == AppState::FOREGROUND ? "FOREGROUND" : "BACKGROUND";
     engine::Log::Info(std::string("App State changed to : ") + name);
-    if (state == AppState::FOREGROUND && IsAppOpenAvailable()) {
-        ShowAppOpenAd();
+    const int64_t now = SysTime::LocalNowTicks(SysTime::CurrentClock());
+    if (state == AppState::BACKGROUND) {
+        // The first of several reports counts: that is when the player left.
+        if (!m_WentAwayAt) {
+            m_WentAwayAt = now;
+        }
+        return;
     }
+    const std::optional<int64_t> leftAt = std::exchange(m_WentAwayAt, std::nullopt);
+    const bool longAway =
+        leftAt && now - *leftAt > APPOPEN_MIN_AWAY_SECONDS * SysTime::TICKS_PER_SECOND;
+    if (IsAppOpenAvailable()) {
+        if (longAway && AppOpenMayCover()) {
+            ShowAppOpenAd();
+        }
+        return;
+    }
+    const AdSlot& slot = SlotOf(AdKind::APPOPEN);
+    if (m_ServiceReady && !slot.Loading && !slot.Showing) {
+        LoadAppOpenAd(false);
+    }
+}
+
+// --- following the game ---
+
+void AdmobManager::OnServiceReady() {
+    m_ServiceReady = true;
+    LoadAppOpenAd(false);
+}
+
+void AdmobManager::FollowHomeScreen() {
+    if (!IsHomeInFront || !m_ServiceReady) {
+        return;
+    }
+    const bool inFront = IsHomeInFront();
+    if (inFront == m_HomeInFront) {
+        return;
+    }
+    m_HomeInFront = inFront;
+    AdSlot& slot = SlotOf(AdKind::BANNER);
+    if (!inFront) {
+        HideBanner();
+        return;
+    }
+    if (!slot.View || (!slot.ViewFilled && !slot.Loading)) {
+        LoadBannerAd();
+    }
+    ShowBanner();
+}
+
+bool AdmobManager::BannerMayShow() const {
+    return !IsHomeInFront || IsHomeInFront();
+}
+
+bool AdmobManager::AppOpenMayCover() const {
+    for (const AdSlot& slot : m_Slots) {
+        if (slot.Showing) {
+            return false;
+        }
+    }
+    return !IsHomeInFront || IsHomeInFront();
+}
+
+void AdmobManager::OnApplicationFocus(bool hasFocus) {
+    m_HasFocus = hasFocus;
+    FollowAppState();
+}
+
+void AdmobManager::OnApplicationPause(bool pauseStatus) {
+    m_Paused = pauseStatus;
+    FollowAppState();
+}
+
+void AdmobManager::FollowAppState() {
+    const AppState state = m_HasFocus && !m_Paused ? AppState::FOREGROUND : AppState::BACKGROUND;
+    if (state == m_AppState) {
+        return;
+    }
+    m_AppState = state;
+    OnAppStateChanged(state);
 }

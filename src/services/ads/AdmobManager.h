@@ -29,6 +29,25 @@ enum class AppState { FOREGROUND, BACKGROUND };
 // up to AdSlot::LONGEST_RETRY_SECONDS and back to the first after a success (the app-open ad is
 // not tried again). After an interstitial closes or fails to open, ShowInterstitial does nothing
 // for Constant::gapTimeInter seconds of real time.
+//
+// The banner and the app-open ad, as the game uses them:
+// - The banner belongs to the home screen (IsHomeInFront): it is created and loaded the first
+//   time the home screen is in front once the service is ready, shown while it stays there and
+//   hidden during a level, on the result screen and wherever else the player goes; coming home
+//   shows it again (and loads it again when its last load failed). A failed banner load is tried
+//   again, after the usual pause, only while the home screen is in front: nobody would see the
+//   banner elsewhere.
+// - The first app-open ad is loaded once the service reports it is ready, never shown at once.
+//   The focus and pause hooks tell OnAppStateChanged when the game goes to the background (the
+//   window lost focus or the app was paused) and when it is back (both again). On the way back
+//   the app-open ad opens only when all of these hold: the game was away for more than
+//   APPOPEN_MIN_AWAY_SECONDS of local time; the home screen is in front, so an ad never covers a
+//   level in progress or a result screen (which has just had its interstitial); no other
+//   full-screen ad is up; and IsAppOpenAvailable. A return that finds no app-open ad available
+//   (none loaded, its last load failed, or it is out of date) and none loading asks for one, for
+//   the next return: one load per return, never a loop.
+// - Showing the app-open ad hides the banner; its close or failed opening shows the banner again
+//   when the home screen is still in front.
 class AdmobManager : public MonoSingleton<AdmobManager> {
 public:
     static constexpr const char* TEST_BANNER_ID = "ca-app-pub-3940256099942544/6300978111";
@@ -37,6 +56,9 @@ public:
     static constexpr const char* TEST_APPOPEN_ID = "ca-app-pub-3940256099942544/3419835294";
     // How long a loaded app-open ad may be shown, in seconds.
     static constexpr int64_t APPOPEN_VALID_SECONDS = 4 * 60 * 60;
+    // A return to the foreground opens the app-open ad only after longer away than this, in
+    // seconds of local time.
+    static constexpr int64_t APPOPEN_MIN_AWAY_SECONDS = 30;
 
     AdmobManager();
     ~AdmobManager() override;
@@ -78,7 +100,11 @@ public:
     void LoadAppOpenAd(bool IsShowImmediate);
     [[nodiscard]] bool IsAppOpenAvailable() const;
     void ShowAppOpenAd();
+    // Logs the state; going to the background notes the local time, coming back opens the
+    // app-open ad when the rules above allow it.
     void OnAppStateChanged(AppState state);
+    // The state the focus and pause hooks last reported (FOREGROUND until they say otherwise).
+    [[nodiscard]] AppState CurrentAppState() const { return m_AppState; }
 
     // The id the next load of `kind` uses (the test id in test mode); empty, with an error
     // logged, when the kind's list is empty.
@@ -89,6 +115,10 @@ public:
     // --- authored ---
 
     bool IsTestMode = false;
+    // Whether the home screen is the screen in front; wired by whoever assembles the world. Asked
+    // once a frame (it must be cheap and must not allocate) and when the game comes back. Unset:
+    // the banner is left as the calls above leave it and an app-open ad may open over anything.
+    std::function<bool()> IsHomeInFront;
 
     // --- state ---
 
@@ -100,6 +130,9 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // The window's focus and the app's pause, folded into one foreground / background state.
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool pauseStatus) override;
 
 private:
     // The slots in the order they are walked: retries each frame, freeing at the end.
@@ -147,6 +180,18 @@ private:
     void ScheduleRetry(AdSlot& slot);
     void RunDueRetries();
 
+    // --- the banner and the app-open ad ---
+
+    // The service said it is ready: the first app-open ad is asked for.
+    void OnServiceReady();
+    // Shows or hides the banner as the home screen comes to the front or leaves it.
+    void FollowHomeScreen();
+    // The banner may be on screen now: the home screen is in front, or nothing says where it is.
+    [[nodiscard]] bool BannerMayShow() const;
+    // Nothing forbids an app-open ad over what is on screen now.
+    [[nodiscard]] bool AppOpenMayCover() const;
+    void FollowAppState();
+
     void StartInterBlockTimer();
     [[nodiscard]] double RealNow() const;
     // Wraps `handler` so that it runs on the main thread when the queue is next drained.
@@ -159,6 +204,15 @@ private:
     std::shared_ptr<MainThreadQueue> m_Queue;
     std::array<AdSlot, SLOT_COUNT> m_Slots;
     std::optional<double> m_InterUnblockAt;  // world real time
+    bool m_ServiceReady = false;
+    // What FollowHomeScreen last saw.
+    bool m_HomeInFront = false;
+    bool m_HasFocus = true;
+    bool m_Paused = false;
+    AppState m_AppState = AppState::FOREGROUND;
+    // Local time in SysTime ticks at which the game last went to the background; empty while
+    // in the foreground.
+    std::optional<int64_t> m_WentAwayAt;
 
 public:
     // --- the slots' fields by the names the game and its data use ---

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "services/ads/TestAdOverlay.h"
+#include "services/ads/TestBannerStrip.h"
 
 namespace {
 
@@ -140,46 +141,130 @@ private:
     std::shared_ptr<AdState> m_State;
 };
 
-// Nothing is drawn: the banner only answers its loads as the mode says.
+// A strip across the top of the screen (a copy of BANNER_TEMPLATE), drawn while the banner holds
+// an ad and is not hidden. Like the real service's banner it appears on its own once loaded,
+// until the game hides it.
 class TestBannerView final : public IBannerView {
 public:
-    TestBannerView(std::string adUnitId, TestAdMode mode)
-        : m_AdUnitId(std::move(adUnitId)), m_Mode(mode) {}
+    TestBannerView(engine::World& world, std::string adUnitId, TestAdMode mode)
+        : m_World(&world),
+          m_AdUnitId(std::move(adUnitId)),
+          m_Mode(mode),
+          m_Listener(std::make_shared<BannerListener>()) {}
+    ~TestBannerView() override { RemoveStrip(); }
+    TestBannerView(const TestBannerView&) = delete;
+    TestBannerView& operator=(const TestBannerView&) = delete;
 
-    void SetListener(BannerListener listener) override { m_Listener = std::move(listener); }
+    void SetListener(BannerListener listener) override { *m_Listener = std::move(listener); }
 
     void LoadAd(const AdRequest& /*request*/) override {
         if (m_Destroyed) {
             return;
         }
         if (m_Mode == TestAdMode::OFFLINE || m_Mode == TestAdMode::NOFILL) {
-            if (m_Listener.OnBannerAdLoadFailed) {
-                m_Listener.OnBannerAdLoadFailed(m_Mode == TestAdMode::OFFLINE ? OfflineError()
-                                                                              : NoFillError());
-            }
+            Fail(m_Mode == TestAdMode::OFFLINE ? OfflineError() : NoFillError());
+            return;
+        }
+        if (const std::string problem = MakeStrip(); !problem.empty()) {
+            Fail({kInternalError, problem});
             return;
         }
         m_Loaded = true;
-        if (m_Listener.OnBannerAdLoaded) {
-            m_Listener.OnBannerAdLoaded();
+        m_Impressed = false;
+        if (m_Listener->OnBannerAdLoaded) {
+            m_Listener->OnBannerAdLoaded();
         }
+        Refresh();
     }
 
-    void Show() override { m_Shown = true; }
-    void Hide() override { m_Shown = false; }
-    void Destroy() override { m_Destroyed = true; }
+    void Show() override {
+        m_Shown = true;
+        Refresh();
+    }
+    void Hide() override {
+        m_Shown = false;
+        Refresh();
+    }
+    void Destroy() override {
+        m_Destroyed = true;
+        RemoveStrip();
+    }
 
     [[nodiscard]] std::string GetResponseInfo() const override {
         return m_Loaded ? "TestAdService: TEST BANNER for " + m_AdUnitId : std::string();
     }
 
 private:
+    // Makes the strip, hidden, once; the reason when it cannot be made.
+    std::string MakeStrip() {
+        if (m_Strip) {
+            return {};
+        }
+        const engine::Prefab* stripTemplate =
+            m_World->GetResources().FindPrefab(TestAdService::BANNER_TEMPLATE);
+        if (stripTemplate == nullptr) {
+            return std::string("No template named ") + TestAdService::BANNER_TEMPLATE +
+                   " to draw the banner with.";
+        }
+        engine::GameObject& object = m_World->Instantiate(*stripTemplate);
+        auto* strip = object.GetComponent<TestBannerStrip>();
+        if (strip == nullptr) {
+            m_World->Destroy(object);
+            return std::string("The template ") + TestAdService::BANNER_TEMPLATE +
+                   " has no TestBannerStrip.";
+        }
+        object.SetActive(false);
+        std::weak_ptr<BannerListener> listener = m_Listener;
+        strip->OnClicked = [listener] {
+            std::shared_ptr<BannerListener> live = listener.lock();
+            if (live && live->OnAdClicked) {
+                live->OnAdClicked();
+            }
+        };
+        m_Strip = strip;
+        return {};
+    }
+
+    void Refresh() {
+        TestBannerStrip* strip = m_Strip.Get();
+        const bool visible = m_Loaded && m_Shown && !m_Destroyed;
+        if (strip == nullptr) {
+            return;
+        }
+        strip->GetGameObject().SetActive(visible);
+        if (visible && !m_Impressed) {
+            m_Impressed = true;
+            if (m_Listener->OnAdImpressionRecorded) {
+                m_Listener->OnAdImpressionRecorded();
+            }
+        }
+    }
+
+    void RemoveStrip() {
+        if (TestBannerStrip* strip = m_Strip.Get()) {
+            m_World->Destroy(strip->GetGameObject());
+        }
+        m_Strip.Reset();
+    }
+
+    void Fail(const AdError& error) const {
+        if (m_Listener->OnBannerAdLoadFailed) {
+            m_Listener->OnBannerAdLoadFailed(error);
+        }
+    }
+
+    engine::World* m_World;
     std::string m_AdUnitId;
     TestAdMode m_Mode;
-    BannerListener m_Listener;
+    // Shared with the strip's click, which may come after the view is gone.
+    std::shared_ptr<BannerListener> m_Listener;
+    engine::Weak<TestBannerStrip> m_Strip;
     bool m_Loaded = false;
-    bool m_Shown = false;
+    // Shown unless hidden, as the real service's banner.
+    bool m_Shown = true;
     bool m_Destroyed = false;
+    // The impression of the ad now loaded was reported.
+    bool m_Impressed = false;
 };
 
 }  // namespace
@@ -276,5 +361,5 @@ AdSize TestAdService::AdaptiveBannerSize(int width) const {
 
 std::unique_ptr<IBannerView> TestAdService::CreateBanner(const std::string& adUnitId,
                                                          AdSize /*size*/, AdPosition /*position*/) {
-    return std::make_unique<TestBannerView>(adUnitId, m_Mode);
+    return std::make_unique<TestBannerView>(*m_World, adUnitId, m_Mode);
 }

@@ -26,11 +26,14 @@ enum class TestAdMode { OK, NOFILL, OFFLINE, FAIL_OPEN };
 // The desktop's ads service, inside the game. A full-screen ad is a copy of the template
 // OVERLAY_TEMPLATE (a screen above everything, see TestAdOverlay) with a countdown of
 // COUNTDOWN_SECONDS of real time and a close button; a rewarded ad grants its reward only when
-// the countdown has run out before the player closes it. Loads answer at once. The banner is
-// not drawn: it only reports loading as the mode says. Notifications come on the main thread.
+// the countdown has run out before the player closes it. Loads answer at once. The banner is a
+// copy of BANNER_TEMPLATE (a strip across the top of the screen, see TestBannerStrip), drawn
+// while it holds an ad and is not hidden; a tap on it is a click. Notifications come on the main
+// thread.
 class TestAdService final : public IAdsClient {
 public:
     static constexpr const char* OVERLAY_TEMPLATE = "TestAdOverlay";
+    static constexpr const char* BANNER_TEMPLATE = "TestAdBanner";
     static constexpr float COUNTDOWN_SECONDS = 5.0f;
     // The reward a rewarded test ad grants.
     static constexpr const char* REWARD_TYPE = "Reward";

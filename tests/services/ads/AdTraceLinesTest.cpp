@@ -73,10 +73,12 @@ TEST_F(AdTraceLinesTest, AdCyclesAndAnalyticsEventsAreTraced) {
         FirebaseManager::LogEvent("play_level_3");
     }
 
+    // The app-open ad once the service is ready, the banner of the home screen in front.
     const std::vector<nlohmann::ordered_json> ads = LinesWith("ad");
     const std::vector<nlohmann::ordered_json> expected = {
-        AdLine("rewarded", "load"),   AdLine("interstitial", "load"), AdLine("rewarded", "show"),
-        AdLine("rewarded", "reward"), AdLine("rewarded", "close"),    AdLine("rewarded", "load"),
+        AdLine("rewarded", "load"),  AdLine("interstitial", "load"), AdLine("appopen", "load"),
+        AdLine("banner", "load"),    AdLine("rewarded", "show"),     AdLine("rewarded", "reward"),
+        AdLine("rewarded", "close"), AdLine("rewarded", "load"),
     };
     EXPECT_EQ(ads, expected);
 

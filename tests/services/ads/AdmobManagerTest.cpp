@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -467,17 +468,97 @@ TEST_F(AdmobManagerTest, FailedAppOpenLoadMovesOnWithoutLoadingAgain) {
               1);
 }
 
-TEST_F(AdmobManagerTest, ComingToTheForegroundShowsAnAvailableAppOpenAd) {
-    StartService();
+TEST_F(AdmobManagerTest, ComingToTheForegroundAfterMoreThanHalfAMinuteShowsTheAppOpenAd) {
+    struct Case {
+        const char* Name;
+        int64_t SecondsAway;
+        bool Shows;
+    };
+    const Case cases[] = {
+        {"at once", 0, false},
+        {"29 s", 29, false},
+        {"30 s", 30, false},
+        {"31 s", 31, true},
+        {"three hours", 3 * 3600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        world.Log().Clear();
+        FixedClock clock;
+        SysTime::SetClock(&clock);
+        manager->LoadAppOpenAd(false);
+        std::shared_ptr<FakeAdsClient::AdState> ad = client->Succeed(AdKind::APPOPEN);
+        ASSERT_NE(ad, nullptr);
+        world.Frame();
+        manager->OnAppStateChanged(AppState::BACKGROUND);
+        EXPECT_EQ(ad->Shows, 0);
+        clock.NowTicks += c.SecondsAway * SysTime::TICKS_PER_SECOND;
+        manager->OnAppStateChanged(AppState::FOREGROUND);
+        EXPECT_EQ(ad->Shows, c.Shows ? 1 : 0);
+        EXPECT_EQ(world.Log().Count(LogLevel::INFO, "Showing app open ad."), c.Shows ? 1 : 0);
+        EXPECT_EQ(world.Log().Count(LogLevel::INFO, "App State changed to : FOREGROUND"), 1);
+        EXPECT_EQ(world.Log().Count(LogLevel::INFO, "App State changed to : BACKGROUND"), 1);
+        if (c.Shows) {
+            ad->Listener.OnAdFullScreenContentClosed();
+            world.Frame();
+            // The close asked for the next one.
+            ASSERT_NE(client->Succeed(AdKind::APPOPEN), nullptr);
+            world.Frame();
+        }
+        SysTime::SetClock(nullptr);
+    }
+}
+
+TEST_F(AdmobManagerTest, ComingToTheForegroundWithoutHavingLeftShowsNothing) {
     manager->LoadAppOpenAd(false);
     std::shared_ptr<FakeAdsClient::AdState> ad = client->Succeed(AdKind::APPOPEN);
     world.Frame();
-    manager->OnAppStateChanged(AppState::BACKGROUND);
-    EXPECT_EQ(ad->Shows, 0);
     manager->OnAppStateChanged(AppState::FOREGROUND);
-    EXPECT_EQ(ad->Shows, 1);
-    EXPECT_EQ(world.Log().Count(LogLevel::INFO, "App State changed to : FOREGROUND"), 1);
-    EXPECT_EQ(world.Log().Count(LogLevel::INFO, "App State changed to : BACKGROUND"), 1);
+    EXPECT_EQ(ad->Shows, 0);
+}
+
+TEST_F(AdmobManagerTest, FocusAndPauseHooksFoldIntoOneAppState) {
+    using Hook = std::function<void(engine::World&)>;
+    const Hook focusLost = [](engine::World& w) { w.ApplicationFocus(false); };
+    const Hook focusGained = [](engine::World& w) { w.ApplicationFocus(true); };
+    const Hook paused = [](engine::World& w) { w.ApplicationPause(true); };
+    const Hook resumed = [](engine::World& w) { w.ApplicationPause(false); };
+    struct Case {
+        const char* Name;
+        std::vector<Hook> Hooks;
+        std::vector<std::string> States;  // the state lines, in order
+    };
+    const Case cases[] = {
+        {"the window loses focus and gets it back",
+         {focusLost, focusGained},
+         {"BACKGROUND", "FOREGROUND"}},
+        {"the app is paused and resumed", {paused, resumed}, {"BACKGROUND", "FOREGROUND"}},
+        {"a phone going to the background and back",
+         {paused, focusLost, focusGained, resumed},
+         {"BACKGROUND", "FOREGROUND"}},
+        {"focus back while still paused", {paused, focusLost, focusGained}, {"BACKGROUND"}},
+        {"focus gained in the foreground", {focusGained}, {}},
+        {"lost twice", {focusLost, focusLost}, {"BACKGROUND"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        world.Log().Clear();
+        for (const Hook& hook : c.Hooks) {
+            hook(world.World());
+        }
+        std::vector<std::string> states;
+        for (const engine::LogEntry& entry : world.Log().Entries()) {
+            const std::string prefix = "App State changed to : ";
+            if (entry.Message.starts_with(prefix)) {
+                states.push_back(entry.Message.substr(prefix.size()));
+            }
+        }
+        EXPECT_EQ(states, c.States);
+        // Back to the foreground for the next case.
+        world.World().ApplicationPause(false);
+        world.World().ApplicationFocus(true);
+        EXPECT_EQ(manager->CurrentAppState(), AppState::FOREGROUND);
+    }
 }
 
 // --- notifications ---
