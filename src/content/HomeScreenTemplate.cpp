@@ -94,20 +94,20 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyLife.SetActive(false);
 
-    engine::GameObject& settings = PopupFrame(root, "PopupSettings", {900.0f, 1240.0f}, "SETTINGS");
+    engine::GameObject& settings = PopupFrame(root, "PopupSettings", {900.0f, 1140.0f}, "SETTINGS");
     auto& settingsPopup = settings.AddComponent<PopupSettings>();
     engine::GameObject& settingsPanel = *settings.FindChild("Panel");
     // One switch per setting, one under the other; the caption says its state.
-    constexpr float firstSwitchTop = 260.0f;
-    constexpr float switchPitch = 170.0f;
+    constexpr float firstSwitchTop = 250.0f;
+    constexpr float switchPitch = 165.0f;
     float switchTop = firstSwitchTop;
     const auto makeSwitch = [&settingsPanel, &switchTop](
                                 const char* name, const char* textName, const std::string& caption,
                                 engine::ui::Text*& text) -> engine::ui::Button* {
         engine::ui::Button& button = MakeButton(settingsPanel, name, "ButtonBlue", "", {0.5f, 0.0f},
-                                                {720.0f, 140.0f}, {0.0f, switchTop});
+                                                {760.0f, 140.0f}, {0.0f, switchTop});
         text =
-            &Label(button.GetGameObject(), textName, caption, 56, {0.5f, 0.5f}, {700.0f, 140.0f});
+            &Label(button.GetGameObject(), textName, caption, 52, {0.5f, 0.5f}, {740.0f, 140.0f});
         switchTop += switchPitch;
         return &button;
     };
