@@ -13,6 +13,7 @@
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
 #include "flow/GridConfig.h"
+#include "flow/PlayerData.h"
 #include "flow/level/GridData.h"
 #include "flow/level/LevelData.h"
 #include "flow/level/MapTargetData.h"
@@ -223,7 +224,10 @@ engine::Routine MapManager::ExplodeRoutine(BaseMainController* source) {
 }
 
 void MapManager::EndState(::END_STATE state) {
-    if (state == ::END_STATE::WIN && FXConfetti != nullptr) {
+    // Reduced motion: no burst flying over the board.
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
+    const bool stillScreen = profile != nullptr && profile->ReducedMotion();
+    if (state == ::END_STATE::WIN && FXConfetti != nullptr && !stillScreen) {
         FXConfetti->SetActive(true);
         if (auto* burst = FXConfetti->GetComponent<engine::ParticleBurst>()) {
             burst->Play();

@@ -90,7 +90,7 @@ public:
     // time after each. Runs on the board manager, so it goes on even if the level ends meanwhile.
     void BeginExplosionRoutine(BaseMainController* source);
 
-    // WIN shows the confetti.
+    // WIN shows the confetti, unless the profile asks for reduced motion.
     void EndState(::END_STATE state) override;
     // Hides the confetti.
     void OnStartGame() override;

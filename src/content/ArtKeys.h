@@ -11,7 +11,7 @@
 // Gameplay keys: every GRID_TYPE name (cell tiles, NONE fully transparent); every MONSTER_TYPE
 // name, "_" and a level 1..MaxMonsterLevel ("SLIME_TYPE2_3"); every TARGET_TYPE name but NONE,
 // "_" and a level 1..MaxTargetLevel ("ROCK_1"); the effects "Droplets", "SummonCircle",
-// "VFXSlime", "VFXLevelUp", "VFXMagicAura", "Particle"; the pieces "Well" and "Bin".
+// "VFXSlime", "VFXLevelUp", "VFXMagicAura", "Particle", "HintGlow"; the pieces "Well" and "Bin".
 // UI keys: every TARGET_TYPE and GRID_TYPE name (goal icons; the shared "NONE" is an empty
 // frame), "Star1".."Star5" (a slime's level badge), "Button", "ButtonGreen", "ButtonRed",
 // "ButtonBlue", "ButtonGrey", "Panel", "PanelDark", "TopBar", "Coin", "Heart", "Hand" (its pivot

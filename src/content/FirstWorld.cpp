@@ -6,6 +6,7 @@
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "content/BakedArt.h"
+#include "content/HintObjects.h"
 #include "content/PieceTemplates.h"
 #include "content/ScreenTemplates.h"
 #include "content/ServiceObjects.h"
@@ -29,6 +30,7 @@
 #include "meta/pfb_TutorialPanel.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/SpawnerManager.h"
+#include "ui/IdleHint.h"
 #include "ui/UIComboZone.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
@@ -61,7 +63,7 @@ void WireBoardHooks(GameManager& level) {
 // home screen, the well's call for more summons to the gameplay screen's buy-more popup, and the
 // combo meter (with its point on the ground, the special slime's entrance) to the board and the
 // spawner. Screens live as long as the world; the weak handles cover its teardown.
-void BuildAndWireScreens(engine::World& world, Facade& root, GameManager& level) {
+void BuildAndWireScreens(engine::World& world, Facade& root, GameManager& level, IdleHint* hint) {
     // The gameplay, home, result and tutorial screens, in that order, then all but the home
     // screen hidden.
     UIManager& screens = world.CreateObject("UIManager").AddComponent<UIManager>();
@@ -95,6 +97,10 @@ void BuildAndWireScreens(engine::World& world, Facade& root, GameManager& level)
         };
     }
     pfb_GamePlay* gamePlay = screens.pfb_GamePlay;
+    if (hint != nullptr) {
+        hint->GamePlay = gamePlay;
+        hint->LessonPanel = screens.pfb_TutorialPanel;
+    }
     if (gamePlay == nullptr) {
         return;
     }
@@ -153,9 +159,11 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     // First, so that when the world is torn down the trigger pass is gone before the pieces.
     engine::InstallPhysics(world);
     engine::InstallWorldDrawing(world);
+    FirstWorld built;
+    // Before the interface: the hint sees each touch before the dispatcher hands it out.
+    built.Hint = &MakeIdleHint(world);
     engine::ui::InstallInterface(world);
 
-    FirstWorld built;
     engine::Camera& mainCamera = MakeCamera(world, "Main Camera", "MainCamera");
     mainCamera.GetGameObject().transform.LocalPosition = kMainCameraPosition;
     mainCamera.FieldOfView = kMainCameraFieldOfView;
@@ -181,8 +189,9 @@ FirstWorld FirstWorld::Build(engine::World& world) {
 
     engine::GameObject& root = world.CreateObject("Facade");
     built.Root = &root.AddComponent<Facade>();
-    built.Root->BuildScreens = [&world, facade = built.Root, level = built.LevelManager] {
-        BuildAndWireScreens(world, *facade, *level);
+    built.Root->BuildScreens = [&world, facade = built.Root, level = built.LevelManager,
+                                hint = built.Hint] {
+        BuildAndWireScreens(world, *facade, *level, hint);
     };
     built.Root->GameManager = built.LevelManager;
     built.Root->ConfigController = &configController;
@@ -196,5 +205,6 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     SoundFiles::InstallSoundManager(world);
     BuildServiceObjects(world, built);
     BuildTutorialObjects(world, built);
+    BuildHintObjects(world, built);
     return built;
 }

@@ -6,6 +6,7 @@ class World;
 
 class Facade;
 class GameManager;
+class IdleHint;
 
 // The objects of the first world and their wiring, and the templates of the resources folder.
 // Call on a fresh world whose data root and preference store are already set: the profile loads
@@ -13,6 +14,7 @@ class GameManager;
 struct FirstWorld {
     Facade* Root = nullptr;
     GameManager* LevelManager = nullptr;
+    IdleHint* Hint = nullptr;
 
     static FirstWorld Build(engine::World& world);
     // Only the templates ("CreateController", "ObjectPooling"), for worlds built piece by piece.

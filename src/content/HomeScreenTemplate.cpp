@@ -104,28 +104,35 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyLife.SetActive(false);
 
-    engine::GameObject& settings = PopupFrame(root, "PopupSettings", {900.0f, 860.0f}, "SETTINGS");
+    engine::GameObject& settings = PopupFrame(root, "PopupSettings", {900.0f, 1140.0f}, "SETTINGS");
     auto& settingsPopup = settings.AddComponent<PopupSettings>();
     engine::GameObject& settingsPanel = *settings.FindChild("Panel");
-    // One switch per setting; the caption says its state.
-    const auto makeSwitch = [&settingsPanel](const char* name, const char* textName,
-                                             const std::string& caption, float top,
-                                             engine::ui::Text*& text) -> engine::ui::Button& {
+    // One switch per setting, one under the other; the caption says its state.
+    constexpr float firstSwitchTop = 250.0f;
+    constexpr float switchPitch = 165.0f;
+    float switchTop = firstSwitchTop;
+    const auto makeSwitch = [&settingsPanel, &switchTop](
+                                const char* name, const char* textName, const std::string& caption,
+                                engine::ui::Text*& text) -> engine::ui::Button* {
         engine::ui::Button& button = MakeButton(settingsPanel, name, "ButtonBlue", "", {0.5f, 0.0f},
-                                                {640.0f, 150.0f}, {0.0f, top});
+                                                {760.0f, 140.0f}, {0.0f, switchTop});
         text =
-            &Label(button.GetGameObject(), textName, caption, 60, {0.5f, 0.5f}, {620.0f, 150.0f});
-        return button;
+            &Label(button.GetGameObject(), textName, caption, 52, {0.5f, 0.5f}, {740.0f, 140.0f});
+        switchTop += switchPitch;
+        return &button;
     };
-    settingsPopup.btnSound =
-        &makeSwitch("btnSound", "txtSound", PopupSettings::Caption("SOUND", true), 300.0f,
-                    settingsPopup.txtSound);
-    settingsPopup.btnMusic =
-        &makeSwitch("btnMusic", "txtMusic", PopupSettings::Caption("MUSIC", true), 490.0f,
-                    settingsPopup.txtMusic);
+    settingsPopup.btnSound = makeSwitch(
+        "btnSound", "txtSound", PopupSettings::Caption("SOUND", true), settingsPopup.txtSound);
+    settingsPopup.btnMusic = makeSwitch(
+        "btnMusic", "txtMusic", PopupSettings::Caption("MUSIC", true), settingsPopup.txtMusic);
     settingsPopup.btnVibrate =
-        &makeSwitch("btnVibrate", "txtVibrate", PopupSettings::Caption("VIBRATION", true), 680.0f,
-                    settingsPopup.txtVibrate);
+        makeSwitch("btnVibrate", "txtVibrate", PopupSettings::Caption("VIBRATION", true),
+                   settingsPopup.txtVibrate);
+    settingsPopup.btnHints = makeSwitch(
+        "btnHints", "txtHints", PopupSettings::Caption("HINTS", true), settingsPopup.txtHints);
+    settingsPopup.btnReducedMotion =
+        makeSwitch("btnReducedMotion", "txtReducedMotion",
+                   PopupSettings::Caption("REDUCED MOTION", false), settingsPopup.txtReducedMotion);
     settingsPopup.btnClose = &MakeButton(settingsPanel, "btnClose", "IconClose", "", {1.0f, 0.0f},
                                          {110.0f, 110.0f}, {-40.0f, 40.0f});
     settings.SetActive(false);

@@ -66,6 +66,9 @@ public:
         into.clear();
         into.swap(m_PendingText);
     }
+    // The pointer events waiting for the next input step, oldest first; nothing is taken. For a
+    // system that runs before the touch dispatcher and wants to know a finger went down.
+    [[nodiscard]] const std::vector<PointerEvent>& PendingPointers() const { return m_Pending; }
     // Where the pointer was last seen (what a dragged object follows).
     [[nodiscard]] glm::vec2 LastPosition() const { return m_LastPosition; }
 

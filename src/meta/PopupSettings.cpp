@@ -70,6 +70,20 @@ void PopupSettings::SetVibrate(bool on) {
     RefreshOpenPopup();
 }
 
+void PopupSettings::SetHints(bool on) {
+    if (::PlayerData* profile = Facade::CurrentPlayerData()) {
+        profile->SetHintState(StateOf(on));
+    }
+    RefreshOpenPopup();
+}
+
+void PopupSettings::SetReducedMotion(bool on) {
+    if (::PlayerData* profile = Facade::CurrentPlayerData()) {
+        profile->SetReducedMotionState(StateOf(on));
+    }
+    RefreshOpenPopup();
+}
+
 bool PopupSettings::IsSoundOn() {
     const ::PlayerData* profile = Facade::CurrentPlayerData();
     return profile == nullptr || profile->GetSoundState() == On;
@@ -85,6 +99,16 @@ bool PopupSettings::IsVibrateOn() {
     return profile == nullptr || profile->GetVibrateState() == On;
 }
 
+bool PopupSettings::AreHintsOn() {
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
+    return profile == nullptr || profile->HintsOn();
+}
+
+bool PopupSettings::IsReducedMotionOn() {
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
+    return profile != nullptr && profile->ReducedMotion();
+}
+
 void PopupSettings::ToggleMuteAll() {
     const bool on = !IsSoundOn() && !IsMusicOn();
     SetSound(on);
@@ -96,6 +120,8 @@ void PopupSettings::Awake() {
     UIBehavior::WireButton(btnSound, [this] { OnClickSound(); });
     UIBehavior::WireButton(btnMusic, [this] { OnClickMusic(); });
     UIBehavior::WireButton(btnVibrate, [this] { OnClickVibrate(); });
+    UIBehavior::WireButton(btnHints, [this] { OnClickHints(); });
+    UIBehavior::WireButton(btnReducedMotion, [this] { OnClickReducedMotion(); });
 }
 
 void PopupSettings::OnClickSound() {
@@ -113,6 +139,16 @@ void PopupSettings::OnClickVibrate() {
     UpdateUI();
 }
 
+void PopupSettings::OnClickHints() {
+    SetHints(!AreHintsOn());
+    UpdateUI();
+}
+
+void PopupSettings::OnClickReducedMotion() {
+    SetReducedMotion(!IsReducedMotionOn());
+    UpdateUI();
+}
+
 void PopupSettings::OnClose() {
     GetGameObject().SetActive(false);
 }
@@ -126,6 +162,12 @@ void PopupSettings::UpdateUI() {
     }
     if (txtVibrate != nullptr) {
         txtVibrate->SetText(Caption("VIBRATION", IsVibrateOn()));
+    }
+    if (txtHints != nullptr) {
+        txtHints->SetText(Caption("HINTS", AreHintsOn()));
+    }
+    if (txtReducedMotion != nullptr) {
+        txtReducedMotion->SetText(Caption("REDUCED MOTION", IsReducedMotionOn()));
     }
 }
 

@@ -135,8 +135,8 @@ std::vector<std::string> GameplayKeys() {
     for (const std::string& key : StandingPieceKeys()) {
         keys.push_back(key);
     }
-    for (const char* effect :
-         {"Droplets", "SummonCircle", "VFXSlime", "VFXLevelUp", "VFXMagicAura", "Particle"}) {
+    for (const char* effect : {"Droplets", "SummonCircle", "VFXSlime", "VFXLevelUp", "VFXMagicAura",
+                               "Particle", "HintGlow"}) {
         keys.emplace_back(effect);
     }
     return keys;
@@ -345,8 +345,8 @@ TEST_F(BakedArtTest, StandingPiecesPivotWhereTheyMeetTheGround) {
 }
 
 TEST_F(BakedArtTest, EffectsAndInterfacePicturesPivotOnTheirCentre) {
-    for (const char* key :
-         {"Droplets", "SummonCircle", "VFXSlime", "VFXLevelUp", "VFXMagicAura", "Particle"}) {
+    for (const char* key : {"Droplets", "SummonCircle", "VFXSlime", "VFXLevelUp", "VFXMagicAura",
+                            "Particle", "HintGlow"}) {
         SCOPED_TRACE(key);
         const engine::Sprite* effect = Gameplay().Find(key);
         ASSERT_NE(effect, nullptr);

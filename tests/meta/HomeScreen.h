@@ -74,6 +74,8 @@ struct Saved {
     double OpensLaterBy = 0.0;
     int32_t SoundState = 1;
     int32_t MusicState = 1;
+    int32_t HintState = 1;
+    int32_t ReducedMotion = 0;
 };
 
 class HomeScreen : public IAnalyticsTraceListener {
@@ -88,6 +90,8 @@ public:
             store.SetInt("LTSR", saved.LifeTotalSecondRemain);
             store.SetInt("SoundState", saved.SoundState);
             store.SetInt("MusicState", saved.MusicState);
+            store.SetInt("HintState", saved.HintState);
+            store.SetInt("ReducedMotion", saved.ReducedMotion);
             if (saved.Stamp) {
                 store.SetString("SysTime", *saved.Stamp);
             } else if (saved.ClosedFor) {

@@ -1,0 +1,37 @@
+// The board's confetti on a win, with full and with reduced motion.
+
+#include "BoardFixture.h"
+#include "engine/ParticleBurst.h"
+#include "flow/PlayerData.h"
+
+namespace {
+
+struct MotionCase {
+    const char* Name;
+    int32_t ReducedMotion;
+    bool Confetti;
+};
+
+class WinConfettiTest : public BoardTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(WinConfettiTest, AWinShowsConfettiOnlyWithFullMotion) {
+    ASSERT_NE(Map->FXConfetti, nullptr);
+    const auto* burst = Map->FXConfetti->GetComponent<engine::ParticleBurst>();
+    ASSERT_NE(burst, nullptr);
+    Test().Root()->PlayerData->SetReducedMotionState(GetParam().ReducedMotion);
+
+    EventHandler::ExecuteEvent<::END_STATE>(EventID::m_end_game, ::END_STATE::WIN);
+    Test().Frame();
+
+    EXPECT_EQ(Map->FXConfetti->ActiveInHierarchy(), GetParam().Confetti);
+    EXPECT_EQ(burst->IsPlaying(), GetParam().Confetti);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, WinConfettiTest,
+                         ::testing::Values(MotionCase{"FullMotion", 0, true},
+                                           MotionCase{"ReducedMotion", 1, false}),
+                         [](const ::testing::TestParamInfo<MotionCase>& param) {
+                             return std::string(param.param.Name);
+                         });
+
+}  // namespace
