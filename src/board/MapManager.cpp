@@ -227,11 +227,21 @@ void MapManager::EndState(::END_STATE state) {
     // Reduced motion: no burst flying over the board.
     const ::PlayerData* profile = Facade::CurrentPlayerData();
     const bool stillScreen = profile != nullptr && profile->ReducedMotion();
-    if (state == ::END_STATE::WIN && FXConfetti != nullptr && !stillScreen) {
+    if (state != ::END_STATE::WIN || FXConfetti == nullptr) {
+        return;
+    }
+    auto* burst = FXConfetti->GetComponent<engine::ParticleBurst>();
+    if (!stillScreen) {
         FXConfetti->SetActive(true);
-        if (auto* burst = FXConfetti->GetComponent<engine::ParticleBurst>()) {
+        if (burst != nullptr) {
             burst->Play();
         }
+    } else if (burst != nullptr) {
+        // The burst's flights come from the game's generator: made and dropped unseen, they
+        // leave it where a shown burst would, so the boards after a win do not depend on how
+        // the player likes the screen to move.
+        burst->Play();
+        burst->Stop();
     }
 }
 

@@ -27,6 +27,22 @@ TEST_P(WinConfettiTest, AWinShowsConfettiOnlyWithFullMotion) {
     EXPECT_EQ(burst->IsPlaying(), GetParam().Confetti);
 }
 
+// The confetti's flights come from the game's generator; the next level's draws must not depend
+// on whether the player asked for reduced motion.
+TEST_F(BoardTest, ReducedMotionLeavesTheGamesDrawsAsAShownBurstDoes) {
+    uint64_t after[2] = {};
+    for (const int32_t reduced : {0, 1}) {
+        Test().Root()->PlayerData->SetReducedMotionState(reduced);
+        engine::Rng().SetSeed(77);
+        EventHandler::ExecuteEvent<::END_STATE>(EventID::m_end_game, ::END_STATE::WIN);
+        after[reduced] = engine::Rng().NextU64();
+        EventHandler::ExecuteEvent(EventID::m_start_game);
+    }
+    EXPECT_EQ(after[0], after[1]);
+    engine::Rng().SetSeed(77);
+    EXPECT_NE(engine::Rng().NextU64(), after[0]) << "the burst draws from the game's generator";
+}
+
 INSTANTIATE_TEST_SUITE_P(Motion, WinConfettiTest,
                          ::testing::Values(MotionCase{"FullMotion", 0, true},
                                            MotionCase{"ReducedMotion", 1, false}),
