@@ -98,6 +98,8 @@ void ScreenParts::BuildGamePlay(engine::GameObject& root) {
             .Button;
     buyMorePopup.btnWatchAds = &MakeButton(panel, "btnWatchAds", "ButtonBlue", "AD", {0.5f, 1.0f},
                                            {360.0f, 140.0f}, {200.0f, -220.0f});
+    buyMorePopup.txtBuyReason =
+        &ReasonLine(panel, "txtBuyReason", {0.5f, 1.0f}, 400.0f, {-200.0f, -115.0f});
     buyMorePopup.btnClose = &MakeButton(panel, "btnClose", "IconClose", "", {1.0f, 0.0f},
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyMore.SetActive(false);
