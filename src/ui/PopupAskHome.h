@@ -10,7 +10,7 @@ class Text;
 }  // namespace engine::ui
 
 // The question asked on the gameplay screen before leaving a level, which costs a life: "Go
-// home? It costs a life." for the home button and Escape, "Give up this level? It costs a life."
+// home? It costs a life." for the home button and Escape, "Give up this level? / It costs a life."
 // for the flag. Yes does what the button did (OnClickHome or OnSurrender of the gameplay
 // screen); no only closes the question. Shown by activating its object; while it is open its
 // veil takes every touch, so neither the board nor the bar under it reacts.
@@ -27,7 +27,7 @@ public:
     };
     static constexpr std::array<Wording, 2> Wordings{{
         {Leave::HOME, "GO HOME", "Go home? It costs a life."},
-        {Leave::SURRENDER, "GIVE UP", "Give up this level? It costs a life."},
+        {Leave::SURRENDER, "GIVE UP", "Give up this level?\nIt costs a life."},
     }};
     [[nodiscard]] static constexpr const Wording& WordingOf(Leave what) {
         return what == Leave::HOME ? Wordings[0] : Wordings[1];

@@ -193,7 +193,7 @@ TEST(GamePlayScreenTest, HomeAndFlagAskFirstAndOnlyYesSpendsALifeAndLeaves) {
         {"flag",
          &pfb_GamePlay::btnSurrender,
          "GIVE UP",
-         "Give up this level? It costs a life.",
+         "Give up this level?\nIt costs a life.",
          {"end_game LOSE"},
          false},
     };
@@ -243,7 +243,7 @@ TEST(GamePlayScreenTest, QuestionsSwapTheirWordingAndTheOpenOneKeepsTheBoardFrom
     game.Tap(*game.GamePlay().btnSurrender);
     ASSERT_TRUE(IsOpen(&ask));
     EXPECT_EQ(ask.Asked(), PopupAskHome::Leave::SURRENDER);
-    EXPECT_EQ(ask.txtQuestion->GetText(), "Give up this level? It costs a life.");
+    EXPECT_EQ(ask.txtQuestion->GetText(), "Give up this level?\nIt costs a life.");
 
     // A touch on the well under the question's veil summons nothing.
     TouchWell(game);
