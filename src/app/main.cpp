@@ -190,11 +190,13 @@ void StartLevel(engine::World& world, const FirstWorld& built, int level) {
 }
 
 // The devices of the mode; false (with the reason on standard error) when one cannot be made.
-// Sounds go through the trace when there is one.
+// Sounds and vibrations go through the trace when there is one.
 bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter* trace,
                     engine::sdl::WindowDevice*& window) {
     world.SetImageDecoder(std::make_unique<engine::sdl::ImageFileDecoder>());
     std::unique_ptr<engine::IAudio> audio;
+    // Runs without a window keep the silent motor: their vibrations show in the trace only.
+    std::unique_ptr<engine::IHaptics> haptics = std::make_unique<engine::RecordingHaptics>();
     switch (options.Mode) {
         case RunMode::WINDOW: {
             auto device = engine::sdl::WindowDevice::Open(
@@ -212,7 +214,7 @@ bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter
             world.SetTextRasterizer(OpenText(options));
             audio = std::make_unique<engine::sdl::MixerAudio>();
             // The desktop has no vibration motor: requests are logged.
-            world.SetHaptics(std::make_unique<engine::LoggedHaptics>());
+            haptics = std::make_unique<engine::LoggedHaptics>();
             break;
         }
         case RunMode::SCREENSHOT:
@@ -232,6 +234,8 @@ bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter
             break;
     }
     world.SetAudio(trace != nullptr ? trace->WrapAudio(std::move(audio)) : std::move(audio));
+    world.SetHaptics(trace != nullptr ? trace->WrapHaptics(std::move(haptics))
+                                      : std::move(haptics));
     return true;
 }
 

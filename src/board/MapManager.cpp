@@ -13,6 +13,7 @@
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
 #include "flow/GridConfig.h"
+#include "flow/HapticFeedback.h"
 #include "flow/PlayerData.h"
 #include "flow/level/GridData.h"
 #include "flow/level/LevelData.h"
@@ -188,6 +189,7 @@ void MapManager::Explode(BaseMonsterController* _BaseMonster) {
     if (_BaseMonster == nullptr) {
         return;
     }
+    HapticFeedback::Pulse(HapticPulse::EXPLOSION);
     _BaseMonster->Giantize();
     CreateController* pools = CreateController::Instance();
     if (engine::GameObject* aura =

@@ -98,15 +98,21 @@ void ScreenParts::BuildGamePlay(engine::GameObject& root) {
             .Button;
     buyMorePopup.btnWatchAds = &MakeButton(panel, "btnWatchAds", "ButtonBlue", "AD", {0.5f, 1.0f},
                                            {360.0f, 140.0f}, {200.0f, -220.0f});
+    buyMorePopup.txtBuyReason =
+        &ReasonLine(panel, "txtBuyReason", {0.5f, 1.0f}, 400.0f, {-200.0f, -115.0f});
     buyMorePopup.btnClose = &MakeButton(panel, "btnClose", "IconClose", "", {1.0f, 0.0f},
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyMore.SetActive(false);
     screen.PopupBuyMore = &buyMorePopup;
 
-    // Asked before leaving a level for the home screen (the Escape key on the desktop).
-    engine::GameObject& askHome = PopupFrame(root, "PopupAskHome", {900.0f, 700.0f}, "GO HOME");
+    // Asked before a level is left for a life: by the home button (and the Escape key on the
+    // desktop) and by the flag, each with its own title and line.
+    const PopupAskHome::Wording& homeWording = PopupAskHome::WordingOf(PopupAskHome::Leave::HOME);
+    engine::GameObject& askHome =
+        PopupFrame(root, "PopupAskHome", {900.0f, 700.0f}, homeWording.Title);
     auto& askHomePopup = askHome.AddComponent<PopupAskHome>();
     engine::GameObject& askPanel = *askHome.FindChild("Panel");
+    askHomePopup.txtTitle = askPanel.FindChild("Title")->GetComponent<engine::ui::Text>();
     askHomePopup.txtQuestion = &Label(askPanel, "txtQuestion", PopupAskHome::Question, 56,
                                       {0.5f, 0.0f}, {800.0f, 200.0f}, {0.0f, 290.0f}, UiKit::Ink);
     askHomePopup.btnYes = &MakeButton(askPanel, "btnYes", "ButtonGreen", "YES", {0.5f, 1.0f},

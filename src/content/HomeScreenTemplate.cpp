@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ArtLookup.h"
 #include "content/ScreenParts.h"
 #include "content/TestAdTemplates.h"
 #include "content/UiKit.h"
@@ -100,6 +101,12 @@ void ScreenParts::BuildHome(engine::GameObject& root) {
     buyLifePopup.txt_BuyCoin = buyByCoin.Price;
     buyLifePopup.btnWatchAds = &MakeButton(buyPanel, "btnWatchAds", "ButtonBlue", "+2 AD",
                                            {0.5f, 1.0f}, {360.0f, 140.0f}, {200.0f, -250.0f});
+    // At full lives the ad is greyed like the coin price.
+    buyLifePopup.btnWatchAds->SetDisabledSprite(InterfaceSprite("ButtonGrey"));
+    buyLifePopup.txtBuyReason =
+        &ReasonLine(buyPanel, "txtBuyReason", {0.5f, 1.0f}, 420.0f, {-200.0f, -145.0f});
+    buyLifePopup.txtAdReason =
+        &ReasonLine(buyPanel, "txtAdReason", {0.5f, 1.0f}, 420.0f, {200.0f, -145.0f});
     buyLifePopup.btnClose = &MakeButton(buyPanel, "btnClose", "IconClose", "", {1.0f, 0.0f},
                                         {110.0f, 110.0f}, {-40.0f, 40.0f});
     buyLife.SetActive(false);

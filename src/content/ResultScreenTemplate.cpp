@@ -112,6 +112,8 @@ void ScreenParts::BuildResult(engine::GameObject& root) {
         {380.0f, 140.0f}, {-200.0f, 590.0f});
     losePopup.btnBuy = buyLife.Button;
     losePopup.txtPriceLife = buyLife.Price;
+    losePopup.txtBuyReason =
+        &ReasonLine(losePanel, "txtBuyReason", {0.5f, 0.0f}, 420.0f, {-200.0f, 695.0f});
     losePopup.btnWatchAds = &MakeButton(losePanel, "btnWatchAds", "ButtonBlue", "+2 AD",
                                         {0.5f, 0.0f}, {380.0f, 140.0f}, {200.0f, 590.0f});
     losePopup.btnPlayAgain = &MakeButton(losePanel, "btnPlayAgain", "ButtonGreen", "PLAY AGAIN",

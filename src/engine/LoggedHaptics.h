@@ -1,14 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "engine/IHaptics.h"
 #include "engine/Log.h"
 
 namespace engine {
 
-// The desktop has no vibration motor: each request becomes one info line.
+// The desktop has no vibration motor: each request becomes one info line with its length,
+// "Vibrate 40 ms".
 class LoggedHaptics final : public IHaptics {
 public:
-    void Vibrate() override { Log::Info("Vibrate"); }
+    void Vibrate(int32_t milliseconds) override {
+        Log::Info("Vibrate " + std::to_string(milliseconds) + " ms");
+    }
 };
 
 }  // namespace engine

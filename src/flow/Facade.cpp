@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "flow/AssetsManager.h"
+#include "flow/HapticFeedback.h"
 #include "flow/PlayerData.h"
 #include "foundation/Utils.h"
 
@@ -14,6 +15,7 @@ void Facade::Awake() {
     }
     engine::GameObject& holder = GetWorld().CreateObject("PlayerData");
     PlayerData = &holder.AddComponent<::PlayerData>();
+    GetGameObject().AddComponent<HapticFeedback>();
 }
 
 void Facade::Initialize() {
@@ -43,8 +45,8 @@ void Facade::CopyTemplate(const char* name) {
     GetWorld().Instantiate(*prefab);
 }
 
-void Facade::Vibrate() {
+void Facade::Vibrate(int32_t milliseconds) {
     if (PlayerData != nullptr && PlayerData->GetVibrateState() == 1) {
-        GetWorld().GetHaptics().Vibrate();
+        GetWorld().GetHaptics().Vibrate(milliseconds);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
+#include "engine/IHaptics.h"
 #include "foundation/MonoSingleton.h"
 
 namespace engine {
@@ -16,8 +18,8 @@ class ConfigController;
 class AssetsManager;
 class TutorialController;
 
-// The application root: caps the frame rate, creates the player profile and, when it starts,
-// the pool controllers and the screens.
+// The application root: caps the frame rate, creates the player profile and the haptic feedback
+// and, when it starts, the pool controllers and the screens.
 class Facade : public MonoSingleton<Facade> {
 public:
     static constexpr int TargetFrameRate = 60;
@@ -50,8 +52,8 @@ public:
     // preload), builds the screens (BuildScreens), then copies the "ObjectPooling" template. A
     // missing template is reported and skipped.
     void Initialize();
-    // One default vibration, when the player has vibration on (VibrateState 1).
-    void Vibrate();
+    // One vibration of `milliseconds`, when the player has vibration on (VibrateState 1).
+    void Vibrate(int32_t milliseconds = engine::IHaptics::DefaultMilliseconds);
     // Sprites by key from the interface and gameplay atlases; null when missing.
     [[nodiscard]] const engine::Sprite* GetSpriteUI(std::string_view key) const;
     [[nodiscard]] const engine::Sprite* GetSpriteGameplay(std::string_view key) const;

@@ -227,7 +227,9 @@ TraceWriter::TraceWriter(engine::World& world, std::filesystem::path path)
     : m_World(&world),
       m_Path(std::move(path)),
       m_File(m_Path, std::ios::out | std::ios::trunc | std::ios::binary),
-      m_SoundLink(std::make_shared<ISoundListener*>(static_cast<ISoundListener*>(this))) {
+      m_SoundLink(std::make_shared<ISoundListener*>(static_cast<ISoundListener*>(this))),
+      m_VibrationLink(
+          std::make_shared<IVibrationListener*>(static_cast<IVibrationListener*>(this))) {
     if (!m_File.is_open()) {
         engine::Log::Error("TraceWriter: cannot open " + m_Path.string() +
                            " for writing; no trace is written");
@@ -244,6 +246,7 @@ TraceWriter::~TraceWriter() {
     AdTrace::RemoveListener(this);
     AnalyticsTrace::RemoveListener(this);
     *m_SoundLink = nullptr;
+    *m_VibrationLink = nullptr;
     if (EventHandler::GetPublicationObserver() == this) {
         EventHandler::SetPublicationObserver(nullptr);
     }
@@ -297,6 +300,11 @@ std::unique_ptr<engine::IAudio> TraceWriter::WrapAudio(std::unique_ptr<engine::I
     return std::make_unique<TracingAudio>(std::move(inner), m_SoundLink);
 }
 
+std::unique_ptr<engine::IHaptics> TraceWriter::WrapHaptics(
+    std::unique_ptr<engine::IHaptics> inner) {
+    return std::make_unique<TracingHaptics>(std::move(inner), m_VibrationLink);
+}
+
 void TraceWriter::Write(const engine::LogEntry& entry) {
     Json body = Json::object();
     body["log"] = LevelName(entry.Level);
@@ -324,6 +332,12 @@ void TraceWriter::OnPublish(std::string_view name, std::span<const PublishedArg>
 void TraceWriter::OnSound(std::string_view clipName) {
     Json body = Json::object();
     body["sound"] = clipName;
+    WriteTimed(Text(body));
+}
+
+void TraceWriter::OnVibrate(int32_t milliseconds) {
+    Json body = Json::object();
+    body["vibrate"] = milliseconds;
     WriteTimed(Text(body));
 }
 

@@ -11,11 +11,13 @@
 #include "engine/Log.h"
 #include "foundation/EventHandler.h"
 #include "harness/TracingAudio.h"
+#include "harness/TracingHaptics.h"
 #include "services/ads/AdTrace.h"
 #include "services/analytics/AnalyticsTrace.h"
 
 namespace engine {
 class IAudio;
+class IHaptics;
 class World;
 }  // namespace engine
 
@@ -25,6 +27,7 @@ class World;
 //   {"t":T,"f":F,"ev":"name","arg":...}                     every publication on the global bus
 //   {"t":T,"f":F,"log":"info|warning|error","msg":"..."}    every log line
 //   {"t":T,"f":F,"sound":"clip"}                            effects and music through WrapAudio
+//   {"t":T,"f":F,"vibrate":MS}                              each vibration through WrapHaptics
 //   {"t":T,"f":F,"ad":"interstitial","what":"show"}         each step of the ad cycles (AdTrace)
 //   {"t":T,"f":F,"analytics":"play_level_3"}                each analytics event, by name only
 //   {"t":T,"f":F,"dump":{...}}                              WriteDump
@@ -43,6 +46,7 @@ class World;
 class TraceWriter final : private engine::ILogSink,
                           private IPublicationObserver,
                           private ISoundListener,
+                          private IVibrationListener,
                           private IAdTraceListener,
                           private IAnalyticsTraceListener {
 public:
@@ -64,11 +68,17 @@ public:
     // `inner` wrapped so that every effect and music start is also written here. The result may
     // outlive this writer; it then only forwards.
     [[nodiscard]] std::unique_ptr<engine::IAudio> WrapAudio(std::unique_ptr<engine::IAudio> inner);
+    // `inner` wrapped so that every vibration, with its length in milliseconds, is also written
+    // here (whether the player's switch lets it through is decided before the device is asked).
+    // The result may outlive this writer; it then only forwards.
+    [[nodiscard]] std::unique_ptr<engine::IHaptics> WrapHaptics(
+        std::unique_ptr<engine::IHaptics> inner);
 
 private:
     void Write(const engine::LogEntry& entry) override;
     void OnPublish(std::string_view name, std::span<const PublishedArg> args) override;
     void OnSound(std::string_view clipName) override;
+    void OnVibrate(int32_t milliseconds) override;
     void OnAdTrace(std::string_view kind, std::string_view what) override;
     void OnAnalyticsEvent(std::string_view eventName) override;
 
@@ -85,4 +95,5 @@ private:
     std::filesystem::path m_Path;
     std::ofstream m_File;
     SoundListenerLink m_SoundLink;
+    VibrationListenerLink m_VibrationLink;
 };

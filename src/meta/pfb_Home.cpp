@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
 #include "services/analytics/FirebaseManager.h"
+#include "ui/PriceOffer.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 
@@ -281,12 +283,15 @@ void PopupBuyMoreLife::UpdateUI() {
     if (txt_BuyCoin != nullptr) {
         txt_BuyCoin->SetText(std::to_string(Constant::LifePrice));
     }
-    if (btnBuyByCoin != nullptr) {
-        const ::PlayerData* profile = Facade::CurrentPlayerData();
-        btnBuyByCoin->SetInteractable(
-            profile == nullptr ||
-            (profile->GetCurrentLife() < MaxLife() && profile->GetCoin() >= Constant::LifePrice));
+    const ::PlayerData* profile = Facade::CurrentPlayerData();
+    if (profile == nullptr) {
+        return;
     }
+    const bool full = profile->GetCurrentLife() >= MaxLife();
+    PriceOffer::Show(btnBuyByCoin, txtBuyReason,
+                     full ? PriceOffer::LivesFull
+                          : PriceOffer::CoinReason(profile->GetCoin(), Constant::LifePrice));
+    PriceOffer::Show(btnWatchAds, txtAdReason, full ? PriceOffer::LivesFull : std::string_view{});
 }
 
 void PopupBuyMoreLife::OnClose() {
@@ -309,7 +314,9 @@ void PopupBuyMoreLife::OnBuyByCoin() {
 
 void PopupBuyMoreLife::OnWatchAds() {
     AdmobManager* ads = AdManager::Instance();
-    if (ads == nullptr) {
+    const ::PlayerData* player = Facade::CurrentPlayerData();
+    // Lives earned at the maximum would be clamped away: no ad is shown for nothing.
+    if (ads == nullptr || (player != nullptr && player->GetCurrentLife() >= MaxLife())) {
         return;
     }
     // The popup may be closed or gone by the time the reward arrives.

@@ -96,9 +96,10 @@ private:
     engine::RoutineHandle m_LifeTime;
 };
 
-// A life for coins or two for a rewarded ad. The coin purchase is offered only below full lives
-// to a player who holds the price: otherwise its button is off and looks it (the price still
-// shows), and OnBuyByCoin takes nothing.
+// A life for coins or two for a rewarded ad. Both are offered only below full lives, and the
+// coin purchase only to a player who holds the price: an offer not on is greyed, takes no touch
+// and says why under its button ("Your lives are full", "Not enough coins"; the price still
+// shows), and OnBuyByCoin and OnWatchAds take nothing then.
 class PopupBuyMoreLife : public engine::Component {
 public:
     static constexpr int32_t LivesPerRewardAd = 2;
@@ -107,16 +108,20 @@ public:
     engine::ui::Button* btnBuyByCoin = nullptr;
     engine::ui::Button* btnWatchAds = nullptr;
     engine::ui::Text* txt_BuyCoin = nullptr;
+    // The lines under the two offers that say why they are off; hidden while they are on.
+    engine::ui::Text* txtBuyReason = nullptr;
+    engine::ui::Text* txtAdReason = nullptr;
 
-    // The price, and whether the coin purchase is offered. The home screen calls it again when
-    // the coins or the lives change while the popup is open.
+    // The price, and whether each offer is on. The home screen calls it again when the coins or
+    // the lives change while the popup is open.
     void UpdateUI();
     // Deactivates the popup's own object.
     void OnClose();
     // Coin -= LifePrice and one more life, then closes; nothing when coins are short or lives
     // are full.
     void OnBuyByCoin();
-    // Asks for a rewarded ad; only an earned reward gives two lives (clamped) and closes.
+    // Below full lives, asks for a rewarded ad; only an earned reward gives two lives (clamped)
+    // and closes.
     void OnWatchAds();
 
 protected:

@@ -6,6 +6,7 @@
 #include "engine/Tweens.h"
 #include "flow/Constant.h"
 #include "flow/GameManager.h"
+#include "flow/HapticFeedback.h"
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
@@ -113,6 +114,7 @@ void BaseMonsterController::MergeObjSameLevel() {
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayAudioClip(SoundType::MERGE, true);
     }
+    HapticFeedback::Pulse(HapticPulse::MERGE);
     // Read everything needed before this copy goes back to the pool.
     const ::MONSTER_TYPE type = CurrentStat.MONSTER_TYPE;
     const int nextLevel = CurrentStat.Level + 1;

@@ -11,6 +11,7 @@
 #include "pieces/LevelParts.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
+#include "ui/PriceOffer.h"
 #include "ui/UIBehavior.h"
 
 void PopupBuyMore::Awake() {
@@ -19,12 +20,21 @@ void PopupBuyMore::Awake() {
     UIBehavior::WireButton(btnWatchAds, [this] { OnWatchAds(); });
 }
 
-void PopupBuyMore::UpdateUI() {
-    if (btnBuyByCoin == nullptr) {
-        return;
-    }
+void PopupBuyMore::OnEnable() {
+    UpdateUI();
+}
+
+void PopupBuyMore::Update() {
     const PlayerData* profile = Facade::CurrentPlayerData();
-    btnBuyByCoin->SetInteractable(profile != nullptr && profile->GetCoin() >= PriceCoin);
+    if (profile != nullptr && profile->GetCoin() != m_ShownCoins) {
+        UpdateUI();
+    }
+}
+
+void PopupBuyMore::UpdateUI() {
+    const PlayerData* profile = Facade::CurrentPlayerData();
+    m_ShownCoins = profile != nullptr ? profile->GetCoin() : 0;
+    PriceOffer::Show(btnBuyByCoin, txtBuyReason, PriceOffer::CoinReason(m_ShownCoins, PriceCoin));
 }
 
 void PopupBuyMore::OnClose() {

@@ -6,12 +6,14 @@
 
 namespace engine::ui {
 class Button;
-}
+class Text;
+}  // namespace engine::ui
 
 // Five more summons for 100 coins or a rewarded ad. A child of the gameplay screen; shown by
 // activating its object (the summoning well does that when no summons are left). The coin
-// purchase is offered (its button on, else looking disabled) only to a player who can pay; that
-// is decided each time the popup opens, since nothing else spends or earns coins while it is open.
+// purchase is offered (its button on) only to a player who can pay; otherwise it is greyed with
+// "Not enough coins" under it. That is decided when the popup opens and again whenever the coins
+// change while it is open.
 class PopupBuyMore : public engine::Component {
 public:
     static constexpr int32_t PriceCoin = 100;
@@ -20,8 +22,10 @@ public:
     engine::ui::Button* btnClose = nullptr;
     engine::ui::Button* btnBuyByCoin = nullptr;
     engine::ui::Button* btnWatchAds = nullptr;
+    // The line under the coin button that says why it is off; hidden while it is on.
+    engine::ui::Text* txtBuyReason = nullptr;
 
-    // The coin button on exactly when the profile holds the price.
+    // The coin button on exactly when the profile holds the price, its reason line otherwise.
     void UpdateUI();
     // Deactivates the popup's own object.
     void OnClose();
@@ -35,9 +39,14 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override { UpdateUI(); }
+    void OnEnable() override;
+    // While open: refreshes the offer when the coins differ from those it was drawn for.
+    void Update() override;
 
 private:
+    // The coins the offer was last drawn for.
+    int32_t m_ShownCoins = 0;
+
     // 5 more summons on the board's well (its setter refreshes the number shown).
     static void AddSummons();
 };

@@ -1,6 +1,7 @@
 #include "ui/PopupLose.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -15,6 +16,7 @@
 #include "services/SoundManager.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
+#include "ui/PriceOffer.h"
 #include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
@@ -42,11 +44,21 @@ void PopupLose::OnEnable() {
     UpdateUI();
 }
 
+void PopupLose::Update() {
+    const PlayerData* profile = Facade::CurrentPlayerData();
+    if (profile != nullptr &&
+        (profile->GetCoin() != m_ShownCoins || profile->GetCurrentLife() != m_ShownLives)) {
+        UpdateUI();
+    }
+}
+
 void PopupLose::UpdateUI() {
     const PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr) {
         return;
     }
+    m_ShownCoins = profile->GetCoin();
+    m_ShownLives = profile->GetCurrentLife();
     const int32_t life = profile->GetCurrentLife();
     if (txtLife != nullptr) {
         txtLife->SetText(std::to_string(life) + "/" + std::to_string(Constant::MaxLife));
@@ -55,9 +67,10 @@ void PopupLose::UpdateUI() {
         txtPriceLife->SetText(std::to_string(Constant::LifePrice));
     }
     SetShown(btnBuy, life == 0);
-    if (btnBuy != nullptr) {
-        btnBuy->SetInteractable(profile->GetCoin() >= Constant::LifePrice);
-    }
+    // A hidden buy button needs no reason either.
+    PriceOffer::Show(btnBuy, txtBuyReason,
+                     life == 0 ? PriceOffer::CoinReason(profile->GetCoin(), Constant::LifePrice)
+                               : std::string_view{});
     SetShown(btnWatchAds, life == 0);
     SetShown(btnPlayAgain, life != 0);
 }

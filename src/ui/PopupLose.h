@@ -20,9 +20,11 @@ public:
     engine::ui::Button* btnHome = nullptr;
     engine::ui::Text* txtLife = nullptr;
     engine::ui::Text* txtPriceLife = nullptr;
+    // The line under the buy button that says why it is off; hidden while it is on or hidden.
+    engine::ui::Text* txtBuyReason = nullptr;
 
     // Lives and price; buy and watch-ad active only at 0 lives, play again only above 0; the buy
-    // button on (else looking disabled) only with the price in coins.
+    // button on only with the price in coins, else greyed with "Not enough coins" under it.
     void UpdateUI();
     // With at least the life price in coins: the price for one life. Otherwise nothing.
     void OnBuy();
@@ -39,4 +41,10 @@ protected:
     void Awake() override;
     // Each time it is shown: LEVEL_LOSE, then UpdateUI.
     void OnEnable() override;
+    // While open: UpdateUI when the coins or the lives differ from those it was drawn for.
+    void Update() override;
+
+private:
+    int32_t m_ShownCoins = 0;
+    int32_t m_ShownLives = 0;
 };

@@ -21,8 +21,8 @@ using EndArgument = engine::Delegate<void(::END_STATE)>;
 
 void pfb_GamePlay::Awake() {
     UIBehavior::Awake();
-    UIBehavior::WireButton(btnSurrender, [this] { OnClickSurrender(); });
-    UIBehavior::WireButton(btnHome, [this] { OnClickHome(); });
+    UIBehavior::WireButton(btnSurrender, [this] { Ask(PopupAskHome::Leave::SURRENDER); });
+    UIBehavior::WireButton(btnHome, [this] { Ask(PopupAskHome::Leave::HOME); });
     m_Events.Add<>(EventID::m_start_turn, NoArgument::Bind<&pfb_GamePlay::StartTurn>(this));
     m_Events.Add<>(EventID::m_next_turn, NoArgument::Bind<&pfb_GamePlay::NextTurn>(this));
     m_Events.Add<>(EventID::m_start_game, NoArgument::Bind<&pfb_GamePlay::OnStartGame>(this));
@@ -66,10 +66,8 @@ void pfb_GamePlay::OpenBuyMore() {
     }
 }
 
-void pfb_GamePlay::AskHome() {
-    const UIManager* screens = UIManager::Existing();
-    pfb_GamePlay* screen = screens != nullptr ? screens->pfb_GamePlay : nullptr;
-    if (screen == nullptr || screen->PopupAskHome == nullptr || !screen->IsShown()) {
+void pfb_GamePlay::Ask(PopupAskHome::Leave what) {
+    if (PopupAskHome == nullptr || !IsShown()) {
         return;
     }
     // Only while a level is being played: after its end the result screen has taken over.
@@ -78,7 +76,14 @@ void pfb_GamePlay::AskHome() {
                                     levelManager->GetGAME_STATE() != ::GAME_STATE::RUNNING)) {
         return;
     }
-    screen->PopupAskHome->GetGameObject().SetActive(true);
+    PopupAskHome->Ask(what);
+}
+
+void pfb_GamePlay::AskHome() {
+    const UIManager* screens = UIManager::Existing();
+    if (screens != nullptr && screens->pfb_GamePlay != nullptr) {
+        screens->pfb_GamePlay->Ask(PopupAskHome::Leave::HOME);
+    }
 }
 
 void pfb_GamePlay::UpdateUI() {

@@ -18,8 +18,10 @@ class UIComboZone;
 class UITargetWinZone;
 
 // The screen over the board while a level is played: level label, goals, combo meter,
-// surrender and home. Its buttons ignore input while a turn plays out ("start_turn" until
-// "next_turn"), and it hides itself when the level ends, whatever the result.
+// surrender and home. Leaving costs a life, so the home and surrender buttons ask first (the
+// go-home question, worded for each) and only its yes leaves. Its buttons ignore input while a
+// turn plays out ("start_turn" until "next_turn"), and it hides itself when the level ends,
+// whatever the result.
 //
 // Subscribes when it wakes (removed when destroyed): "start_turn", "next_turn", "start_game"
 // and "end_game".
@@ -38,17 +40,21 @@ public:
     ::UIComboZone* UIComboZone = nullptr;
     // Opened by the summoning well when no summons are left; inactive until then.
     ::PopupBuyMore* PopupBuyMore = nullptr;
-    // "Go home? It costs a life."; opened by AskHome, inactive until then.
+    // The question before leaving ("Go home? It costs a life.", or the give-up line); opened by
+    // the two buttons and AskHome, inactive until then.
     ::PopupAskHome* PopupAskHome = nullptr;
 
+    // What the give-up question's yes does: OnSurrender.
     void OnClickSurrender();
     // Takes one life (which may start the life countdown), then ends the level as lost.
     void OnSurrender();
-    // Hides this screen, gives up the level (one life), sends the pieces back to their pools
-    // ("despawn") and shows the home screen alone.
+    // What the go-home question's yes does: hides this screen, gives up the level (one life),
+    // sends the pieces back to their pools ("despawn") and shows the home screen alone.
     void OnClickHome();
-    // Opens the go-home question on the gameplay screen of the running world. Does nothing
-    // unless that screen is shown and a level is being played. Callable as
+    // Opens the question about `what` (the home and surrender buttons call it). Does nothing
+    // unless this screen is shown and a level is being played.
+    void Ask(PopupAskHome::Leave what);
+    // Ask(HOME) on the gameplay screen of the running world (the Escape key). Callable as
     // `pfb_GamePlay::AskHome()` or on the screen itself.
     static void AskHome();
     // Opens the buy-more popup (the summoning well asks for it when no summons are left).

@@ -241,6 +241,7 @@ TEST_F(HeadlessRunTest, FirstStartTeachesThenWinsThenLoses) {
               "21 press btnNextLevel\n"
               "23 dump\n"
               "24 press btnSurrender\n"
+              "24.5 press PopupAskHome/btnYes\n"
               "26 dump\n");
     const fs::path profile = m_Folder.Path() / "first-profile";
     const Outcome run = RunGame(

@@ -170,12 +170,14 @@ TEST_F(AudioSourceTest, SourceThatStopsTakingPartStopsItsSound) {
     }
 }
 
-TEST(LoggedHapticsTest, EachRequestIsOneInfoLine) {
+TEST(LoggedHapticsTest, EachRequestIsOneInfoLineWithItsLength) {
     engine::LogCapture capture;
     engine::LoggedHaptics haptics;
-    haptics.Vibrate();
-    haptics.Vibrate();
-    EXPECT_EQ(capture.Count(engine::LogLevel::INFO, "Vibrate"), 2);
+    haptics.Vibrate(40);
+    haptics.Vibrate(400);
+    haptics.Vibrate(40);
+    EXPECT_EQ(capture.Count(engine::LogLevel::INFO, "Vibrate 40 ms"), 2);
+    EXPECT_EQ(capture.Count(engine::LogLevel::INFO, "Vibrate 400 ms"), 1);
 }
 
 }  // namespace

@@ -202,14 +202,17 @@ protected:
         switch (how) {
             case Way::HOME:
                 world.Tap(*screens.pfb_GamePlay->btnHome);
+                world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);  // it asks first
                 world.Tap(*screens.pfb_Home->btnStart);
                 break;
             case Way::SURRENDER_PLAY_AGAIN:
                 world.Tap(*screens.pfb_GamePlay->btnSurrender);
+                world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);  // it asks first
                 world.Tap(*screens.pfb_Result->PopupLose->btnPlayAgain);
                 break;
             case Way::SURRENDER_HOME:
                 world.Tap(*screens.pfb_GamePlay->btnSurrender);
+                world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);  // it asks first
                 world.Tap(*screens.pfb_Result->PopupLose->btnHome);
                 world.Tap(*screens.pfb_Home->btnStart);
                 break;
@@ -438,13 +441,16 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
                 switch (chance(3)) {
                     case 0:
                         world.Tap(*screens.pfb_GamePlay->btnHome);
+                        world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);  // it asks first
                         break;
                     case 1:
                         world.Tap(*screens.pfb_GamePlay->btnSurrender);
+                        world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);  // it asks first
                         world.Tap(*screens.pfb_Result->PopupLose->btnPlayAgain);
                         break;
                     default:
                         world.Tap(*screens.pfb_GamePlay->btnSurrender);
+                        world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);  // it asks first
                         world.Tap(*screens.pfb_Result->PopupLose->btnHome);
                         break;
                 }

@@ -81,6 +81,7 @@ public:
         m_Counting = false;
         boardAfterRounds = Board();
         world.Tap(*UIManager::Existing()->pfb_GamePlay->btnHome);
+        world.Tap(*UIManager::Existing()->pfb_GamePlay->PopupAskHome->btnYes);
     }
 
 private:

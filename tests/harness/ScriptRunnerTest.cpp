@@ -209,17 +209,22 @@ TEST(ScriptReplayTest, SameScriptAndSeedGiveTheSameBoard) {
 }
 
 TEST_F(ScriptRunnerTest, PressTapsAShownButtonThroughTheInterface) {
-    // Surrender (by name) opens the lose popup at once, under the level end's test ad; once the
-    // ad is closed the popup's home button is pressed by path.
+    // Surrender (by name) asks first; its yes (by path) opens the lose popup at once, under the
+    // level end's test ad; once the ad is closed the popup's home button is pressed by path.
     const auto surrender = CountClicks(*GamePlay().btnSurrender);
+    const auto yes = CountClicks(*GamePlay().PopupAskHome->btnYes);
     const auto home = CountClicks(*UIManager::Existing()->pfb_Result->PopupLose->btnHome);
-    ScriptRunner& runner = Start(
-        {{0.0, "press btnSurrender"}, {6.0, "press btnCloseAd"}, {6.5, "press PopupLose/btnHome"}});
+    ScriptRunner& runner = Start({{0.0, "press btnSurrender"},
+                                  {0.5, "press PopupAskHome/btnYes"},
+                                  {6.5, "press btnCloseAd"},
+                                  {7.0, "press PopupLose/btnHome"}});
     Frames(1);
     EXPECT_EQ(*surrender, 0) << "a tap ends on the frame after it began";
     Frames(4);
     EXPECT_EQ(*surrender, 1);
-    Seconds(7.0);
+    Seconds(1.0);
+    EXPECT_EQ(*yes, 1);
+    Seconds(6.5);
     EXPECT_EQ(*home, 1);
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(Log().CountContaining(engine::LogLevel::ERROR, "run.txt"), 0);

@@ -14,10 +14,12 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/IHaptics.h"
 #include "engine/Input.h"
 #include "engine/RecordingAudio.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
+#include "flow/HapticFeedback.h"
 #include "flow/ScratchDirectory.h"
 #include "foundation/EventHandler.h"
 #include "harness/TraceWriter.h"
@@ -164,6 +166,41 @@ TEST_F(BareTraceTest, AudioThatOutlivesTheWriterOnlyForwards) {
     ASSERT_EQ(played.Effects().size(), 1u);
 }
 
+TEST_F(BareTraceTest, WrappedHapticsWritesEachVibrationAsItsOwnLineAndStillVibrates) {
+    auto recorder = std::make_unique<engine::RecordingHaptics>();
+    const engine::RecordingHaptics& motor = *recorder;
+    m_World.World().SetHaptics(m_Trace->WrapHaptics(std::move(recorder)));
+    Frames(3);
+
+    for (const int32_t milliseconds : {35, 320, 35}) {
+        m_World.World().GetHaptics().Vibrate(milliseconds);
+    }
+    Frames(1);
+    m_World.World().GetHaptics().Vibrate(450);
+
+    EXPECT_EQ(Lines(m_Path), (std::vector<std::string>{
+                                 R"({"t":0.050,"f":3,"vibrate":35})",
+                                 R"({"t":0.050,"f":3,"vibrate":320})",
+                                 R"({"t":0.050,"f":3,"vibrate":35})",
+                                 R"({"t":0.067,"f":4,"vibrate":450})",
+                             }));
+    EXPECT_EQ(motor.Vibrations(), 4) << "every request reached the real motor";
+    EXPECT_EQ(motor.LastMilliseconds(), 450);
+}
+
+TEST_F(BareTraceTest, HapticsThatOutliveTheWriterOnlyForward) {
+    auto recorder = std::make_unique<engine::RecordingHaptics>();
+    const engine::RecordingHaptics& motor = *recorder;
+    m_World.World().SetHaptics(m_Trace->WrapHaptics(std::move(recorder)));
+    m_Trace.reset();
+    const std::string before = ReadAll(m_Path);
+
+    m_World.World().GetHaptics().Vibrate(35);
+
+    EXPECT_EQ(ReadAll(m_Path), before);
+    EXPECT_EQ(motor.Vibrations(), 1);
+}
+
 TEST_F(BareTraceTest, TextIsEscapedSoEveryWriteStaysOneLine) {
     struct Case {
         std::string Message;
@@ -263,6 +300,7 @@ protected:
     explicit TracedLevelTest(Board board) : m_Level({board}) {
         m_Trace = std::make_unique<TraceWriter>(World(), m_Path);
         World().SetAudio(m_Trace->WrapAudio(std::make_unique<engine::RecordingAudio>()));
+        World().SetHaptics(m_Trace->WrapHaptics(std::make_unique<engine::RecordingHaptics>()));
     }
 
     [[nodiscard]] engine::World& World() { return m_Level.World().World(); }
@@ -359,6 +397,22 @@ TEST_F(TracedMergeTest, DraggedMergeWritesBusLinesWithTheirArgumentShapesInOrder
                           R"("sound":"ROCK_BREAK"})",
                           R"("sound":"GOAL_DONE"})",
                       }));
+    // The merge is felt once, right after its sound and before the summoned slime's.
+    std::vector<std::string> felt;
+    for (const std::string& line : run) {
+        const std::string body = Body(line);
+        if (body == R"("sound":"MERGE"})" || body == R"("sound":"SUMMON"})" ||
+            body.starts_with("\"vibrate\":")) {
+            felt.push_back(body);
+        }
+    }
+    EXPECT_EQ(felt,
+              (std::vector<std::string>{
+                  R"("sound":"MERGE"})",
+                  "\"vibrate\":" +
+                      std::to_string(HapticFeedback::MillisecondsOf(HapticPulse::MERGE)) + "}",
+                  R"("sound":"SUMMON"})",
+              }));
     // Every line of the run is timed, and time never runs backwards.
     double last = 0.0;
     for (const std::string& line : run) {

@@ -176,6 +176,7 @@ TEST(BackKeyTest, LeavesTheResultScreenAndItsPopupsAlone) {
             game.World().Frame();
         } else {
             game.Tap(*UIManager::Existing()->pfb_GamePlay->btnSurrender);
+            game.Tap(*UIManager::Existing()->pfb_GamePlay->PopupAskHome->btnYes);
         }
         game.World().Advance(c.pressAfter);
         pfb_Result& result = *UIManager::Existing()->pfb_Result;

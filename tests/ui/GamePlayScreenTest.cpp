@@ -90,7 +90,7 @@ TEST(GamePlayScreenTest, SurrenderTakesALifeAndOpensTheLosePopupForTheLivesLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LevelScreens game(Profile{.Lives = c.Lives});
-        game.Tap(*game.GamePlay().btnSurrender);
+        game.Surrender();
 
         EXPECT_EQ(game.Player().GetCurrentLife(), c.Lives - 1);
         EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::END);
@@ -111,7 +111,7 @@ TEST(GamePlayScreenTest, SurrenderTakesALifeAndOpensTheLosePopupForTheLivesLeft)
 
 TEST(GamePlayScreenTest, SurrenderFromAFullStockStartsTheThirtyMinuteLifeCountdown) {
     LevelScreens game(Profile{.Lives = 5});
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     EXPECT_EQ(game.Player().GetCurrentLife(), 4);
     // The countdown may already have taken its first second during the tap.
     const int remain = game.Screens().pfb_Home->totalSecondRemain;
@@ -124,7 +124,7 @@ TEST(GamePlayScreenTest, SurrenderFromAFullStockStartsTheThirtyMinuteLifeCountdo
 TEST(GamePlayScreenTest, HomeButtonLosesTheLevelThenDespawnsAndLeavesOnlyTheHomeScreen) {
     LevelScreens game(Profile{.Lives = 3});
     EndEvents events;
-    game.Tap(*game.GamePlay().btnHome);
+    game.TapAndConfirm(*game.GamePlay().btnHome);
 
     EXPECT_EQ(events.Entries, (std::vector<std::string>{"end_game LOSE", "despawn"}));
     EXPECT_EQ(game.Player().GetCurrentLife(), 2);
@@ -140,13 +140,14 @@ TEST(GamePlayScreenTest, ButtonsIgnoreTapsFromStartTurnUntilNextTurn) {
     EventHandler::ExecuteEvent(EventID::m_start_turn);
     game.Tap(*game.GamePlay().btnSurrender);
     game.Tap(*game.GamePlay().btnHome);
+    EXPECT_FALSE(IsOpen(game.GamePlay().PopupAskHome));
     EXPECT_EQ(game.Player().GetCurrentLife(), 3);
     EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
     EXPECT_TRUE(game.GamePlay().IsShown());
 
     // The turn counter ends the quiet turn with "next_turn".
     game.World().Advance(2.0f);
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     EXPECT_EQ(game.Player().GetCurrentLife(), 2);
     EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::END);
 }
@@ -173,6 +174,90 @@ TEST(GamePlayScreenTest, AskHomeYesGoesHomeForALifeAndNoClosesTheQuestion) {
     EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{game.Screens().pfb_Home}));
 }
 
+TEST(GamePlayScreenTest, HomeAndFlagAskFirstAndOnlyYesSpendsALifeAndLeaves) {
+    struct Case {
+        const char* Name;
+        engine::ui::Button* pfb_GamePlay::*Button;
+        const char* Title;
+        const char* Question;
+        std::vector<std::string> EventsOnYes;
+        bool HomeAfterYes;  // else the result screen's lose popup
+    };
+    const Case cases[] = {
+        {"home",
+         &pfb_GamePlay::btnHome,
+         "GO HOME",
+         "Go home? It costs a life.",
+         {"end_game LOSE", "despawn"},
+         true},
+        {"flag",
+         &pfb_GamePlay::btnSurrender,
+         "GIVE UP",
+         "Give up this level?\nIt costs a life.",
+         {"end_game LOSE"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelScreens game(Profile{.Lives = 3});
+        EndEvents events;
+        PopupAskHome& ask = *game.GamePlay().PopupAskHome;
+        engine::ui::Button& button = *(game.GamePlay().*c.Button);
+
+        game.Tap(button);
+        ASSERT_TRUE(IsOpen(&ask));
+        EXPECT_EQ(ask.txtTitle->GetText(), c.Title);
+        EXPECT_EQ(ask.txtQuestion->GetText(), c.Question);
+        EXPECT_EQ(game.Player().GetCurrentLife(), 3) << "asking costs nothing";
+        EXPECT_TRUE(events.Entries.empty());
+
+        game.Tap(*ask.btnNo);
+        EXPECT_FALSE(IsOpen(&ask));
+        EXPECT_EQ(game.Player().GetCurrentLife(), 3);
+        EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
+        EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{&game.GamePlay()}));
+        EXPECT_TRUE(events.Entries.empty());
+        EXPECT_EQ(game.SoundCount("LEVEL_LOSE"), 0);
+
+        game.Tap(button);
+        game.Tap(*ask.btnYes);
+        EXPECT_FALSE(IsOpen(&ask));
+        EXPECT_EQ(game.Player().GetCurrentLife(), 2);
+        EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::END);
+        EXPECT_EQ(events.Entries, c.EventsOnYes);
+        UIBehavior* after = c.HomeAfterYes ? static_cast<UIBehavior*>(game.Screens().pfb_Home)
+                                           : static_cast<UIBehavior*>(&game.Result());
+        EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{after}));
+    }
+}
+
+TEST(GamePlayScreenTest, QuestionsSwapTheirWordingAndTheOpenOneKeepsTheBoardFromTouches) {
+    LevelScreens game(Profile{.Lives = 3});
+    PopupAskHome& ask = *game.GamePlay().PopupAskHome;
+    const int32_t summons = game.Well().GetCurrentCreateNumber();
+    ASSERT_GT(summons, 0);
+
+    // Escape's question, then the flag's: the one on show is the last asked.
+    pfb_GamePlay::AskHome();
+    game.Tap(*ask.btnNo);
+    game.Tap(*game.GamePlay().btnSurrender);
+    ASSERT_TRUE(IsOpen(&ask));
+    EXPECT_EQ(ask.Asked(), PopupAskHome::Leave::SURRENDER);
+    EXPECT_EQ(ask.txtQuestion->GetText(), "Give up this level?\nIt costs a life.");
+
+    // A touch on the well under the question's veil summons nothing.
+    TouchWell(game);
+    game.World().Advance(1.0f);
+    EXPECT_EQ(game.Well().GetCurrentCreateNumber(), summons);
+    EXPECT_TRUE(IsOpen(&ask));
+
+    // Once it is closed the same touch summons.
+    game.Tap(*ask.btnNo);
+    TouchWell(game);
+    game.World().Advance(1.0f);
+    EXPECT_LT(game.Well().GetCurrentCreateNumber(), summons);
+}
+
 TEST(GamePlayScreenTest, QuestionLeftOpenWhenALevelEndsIsClosedWhenTheNextStarts) {
     // The map maker ends a level under the question when Escape takes it back to the editor.
     LevelScreens game(Profile{.Lives = 3});
@@ -189,7 +274,7 @@ TEST(GamePlayScreenTest, QuestionLeftOpenWhenALevelEndsIsClosedWhenTheNextStarts
 
 TEST(GamePlayScreenTest, AskHomeDoesNothingOnceTheLevelHasEnded) {
     LevelScreens game(Profile{.Lives = 3});
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     pfb_GamePlay::AskHome();
     EXPECT_FALSE(IsOpen(game.GamePlay().PopupAskHome));
 
@@ -332,6 +417,7 @@ TEST(GamePlayScreenTest, BuyMoreOpenedByTheWellDuringATurnWorksWhileTheBarRests)
         // Still within the turn: the bar's own buttons rest as before.
         ASSERT_FALSE(game.GamePlay().CanvasComponent->Interactable);
         game.Tap(*game.GamePlay().btnSurrender);
+        EXPECT_FALSE(IsOpen(game.GamePlay().PopupAskHome));
         EXPECT_EQ(game.Player().GetCurrentLife(), 3);
         EXPECT_EQ(game.Manager().GetGAME_STATE(), ::GAME_STATE::START);
     }

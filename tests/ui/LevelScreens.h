@@ -31,6 +31,7 @@
 #include "services/ads/AdmobManager.h"
 #include "support/FakeAds.h"
 #include "support/TestWorld.h"
+#include "ui/PopupAskHome.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
 #include "ui/pfb_Result.h"
@@ -96,6 +97,15 @@ public:
     }
 
     void Tap(const engine::Component& control) { m_World->Tap(control); }
+    // A button of the bar that asks before leaving (home or flag), then yes to its question.
+    void TapAndConfirm(const engine::ui::Button& button) {
+        Tap(button);
+        ASSERT_TRUE(GamePlay().PopupAskHome->GetGameObject().ActiveInHierarchy())
+            << "the button asked nothing";
+        Tap(*GamePlay().PopupAskHome->btnYes);
+    }
+    // The level given up for a life: the flag, then yes.
+    void Surrender() { TapAndConfirm(*GamePlay().btnSurrender); }
 
     // The rewarded ad on screen ends: watched to the end (the reward is earned) or closed early.
     void FinishRewardedAd(bool watched) {

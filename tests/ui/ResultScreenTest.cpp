@@ -185,7 +185,7 @@ TEST(ResultScreenTest, BuyingALifeNeedsTheFullPriceAndSwapsTheOffersForPlayAgain
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LevelScreens game(Profile{.Coins = c.Coins, .Lives = 1});
-        game.Tap(*game.GamePlay().btnSurrender);
+        game.Surrender();
         PopupLose& lose = *game.Result().PopupLose;
         ASSERT_TRUE(IsOpen(lose.btnBuy));
         const bool affordable = c.Coins >= Constant::LifePrice;
@@ -218,7 +218,7 @@ TEST(ResultScreenTest, WatchingAnAdOnTheLosePopupGrantsTwoLivesOnlyWhenWatched) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LevelScreens game(Profile{.Coins = 0, .Lives = 1}, c.Fill);
-        game.Tap(*game.GamePlay().btnSurrender);
+        game.Surrender();
         PopupLose& lose = *game.Result().PopupLose;
 
         game.Tap(*lose.btnWatchAds);
@@ -235,7 +235,7 @@ TEST(ResultScreenTest, WatchingAnAdOnTheLosePopupGrantsTwoLivesOnlyWhenWatched) 
 
 TEST(ResultScreenTest, PlayAgainRestartsTheSameLevelAndTheNextEndShowsThePopupAfresh) {
     LevelScreens game(Profile{.Lives = 4, .Level = 3});
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     game.Tap(*game.Result().PopupLose->btnPlayAgain);
 
     EXPECT_EQ(game.Player().GetCurrentLevel(), 3);
@@ -244,14 +244,14 @@ TEST(ResultScreenTest, PlayAgainRestartsTheSameLevelAndTheNextEndShowsThePopupAf
     EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{&game.GamePlay()}));
     EXPECT_EQ(game.GamePlay().txtLevel->GetText(), "Level 3");
 
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     EXPECT_EQ(game.SoundCount("LEVEL_LOSE"), 2);
     EXPECT_EQ(game.Result().PopupLose->txtLife->GetText(), "2/5");
 }
 
 TEST(ResultScreenTest, LoseThenWinResetsThePopupsSoOnlyTheWinPopupEndsUpOpen) {
     LevelScreens game(Profile{.Lives = 4, .Level = 2});
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     game.Tap(*game.Result().PopupLose->btnPlayAgain);
     Win(game);
     EXPECT_FALSE(IsOpen(game.Result().PopupLose));
@@ -263,7 +263,7 @@ TEST(ResultScreenTest, LoseThenWinResetsThePopupsSoOnlyTheWinPopupEndsUpOpen) {
 
 TEST(ResultScreenTest, LosePopupHomeShowsTheHomeScreenAloneWithTheLivesLeft) {
     LevelScreens game(Profile{.Lives = 2});
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     game.Tap(*game.Result().PopupLose->btnHome);
     EXPECT_EQ(game.Shown(), (std::vector<UIBehavior*>{game.Screens().pfb_Home}));
     EXPECT_EQ(game.Player().GetCurrentLife(), 1);
@@ -272,7 +272,7 @@ TEST(ResultScreenTest, LosePopupHomeShowsTheHomeScreenAloneWithTheLivesLeft) {
 
 TEST(ResultScreenTest, PlayAgainIsRefusedWithNoLifeLeft) {
     LevelScreens game(Profile{.Coins = 0, .Lives = 1});
-    game.Tap(*game.GamePlay().btnSurrender);
+    game.Surrender();
     PopupLose& lose = *game.Result().PopupLose;
     ASSERT_FALSE(IsOpen(lose.btnPlayAgain));
     lose.OnPlayAgain();
