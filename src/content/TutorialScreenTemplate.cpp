@@ -132,10 +132,10 @@ void ScreenParts::BuildTutorialPanel(engine::GameObject& root) {
     // The guide text, over every layout; the lesson moves it under the goal row. It is read, not
     // touched.
     auto& guideZone =
-        Picture(root, "GuideTxtZone", "Panel", {0.5f, 0.0f}, {1000.0f, 120.0f}, {0.0f, 440.0f});
+        Picture(root, "GuideTxtZone", "Panel", {0.5f, 0.0f}, {1000.0f, 110.0f}, {0.0f, 440.0f});
     guideZone.RaycastTarget = false;
     screen.GuideTxtZone = &guideZone.GetGameObject();
     screen.GuideTxt = &Label(guideZone.GetGameObject(), "GuideTxt", "", 56, {0.5f, 0.5f},
-                             {980.0f, 120.0f}, {0.0f, 0.0f}, UiKit::Ink);
+                             {980.0f, 110.0f}, {0.0f, 0.0f}, UiKit::Ink);
     guideZone.GetGameObject().SetActive(false);
 }

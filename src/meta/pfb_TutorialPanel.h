@@ -35,7 +35,7 @@ public:
     static constexpr float HandPauseSeconds = 0.5f;
     // Reference pixels between the guide text box and what it is placed under, and between a
     // callout's ring and its target or its text box.
-    static constexpr float GuideGap = 16.0f;
+    static constexpr float GuideGap = 12.0f;
     static constexpr float CalloutRingMargin = 18.0f;
     static constexpr float CalloutGap = 10.0f;
     // The smallest font a line is shrunk to so that it fits its box, reference pixels.
