@@ -393,6 +393,20 @@ engine::Routine WatchForLevelEnd() {
     LeaveLesson();
 }
 
+// The first run starts the lesson on the game's first frame, while the screens may still be
+// taking the scaling rule for the display's shape: a frame and a guide placed then would drift
+// once it applies. One frame later everything has settled; the first step is laid out again if
+// it still shows.
+engine::Routine LayOutFirstStepAgain() {
+    co_await engine::NextFrame{};
+    pfb_TutorialPanel* panel = Panel();
+    if (panel != nullptr && panel->IsShown() && panel->LayoutForcus != nullptr &&
+        panel->LayoutForcus->ActiveSelf()) {
+        Tutorial_01::FocusWell();
+        ShowGuide(*panel, Tutorial_01::WellText);
+    }
+}
+
 }  // namespace
 
 void Tutorial_01::FocusWell() {
@@ -430,6 +444,7 @@ void Tutorial_01::Init() {
     panel->AddEventCallback(&Tutorial_01::OnClick01);
     if (host != nullptr) {
         host->StartRoutine(WatchForLevelEnd());
+        host->StartRoutine(LayOutFirstStepAgain());
     }
 }
 

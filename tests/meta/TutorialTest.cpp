@@ -22,6 +22,7 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/RenderDevice.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "engine/WorldDrawPass.h"
 #include "engine/ui/Button.h"
@@ -50,9 +51,11 @@
 
 namespace {
 
-// The screen of the desktop window and of a narrower, taller phone.
+// The screen of the desktop window, of a narrower, taller phone and of the widest phone the
+// layout keeps its usual rule for (1.6 : 1).
 constexpr glm::ivec2 DesktopScreen{540, 960};
 constexpr glm::ivec2 NarrowScreen{480, 1040};
+constexpr glm::ivec2 WideScreen{600, 960};
 
 // Two screen rectangles share some area (touching edges do not count).
 bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
@@ -491,7 +494,57 @@ TEST_P(TutorialScreenTest, FrameSitsOnTheWellAndTheGuideClearsTheGoalsAndWhatIsT
 
 INSTANTIATE_TEST_SUITE_P(PortraitPhones, TutorialScreenTest,
                          ::testing::Values(ScreenCase{"Desktop540x960", DesktopScreen},
-                                           ScreenCase{"Narrow480x1040", NarrowScreen}),
+                                           ScreenCase{"Narrow480x1040", NarrowScreen},
+                                           ScreenCase{"Wide600x960", WideScreen}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& row) {
+                             return std::string(row.param.Name);
+                         });
+
+// A first start as the game makes it: the home screen starts level 1 and the lesson on its first
+// frame, before the screens have settled on the rule for the display's shape.
+class TutorialFirstStartTest : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    static TestWorld::Options FirstStart(glm::ivec2 screen) {
+        TestWorld::Options options;
+        options.TutorialDone = false;
+        options.BeforeBuild = [screen](engine::World& world) {
+            world.SetHeadlessScreenSize(screen);
+        };
+        return options;
+    }
+
+    TestWorld m_World{FirstStart(GetParam().Size)};
+};
+
+TEST_P(TutorialFirstStartTest, TheFirstFrameSitsOnTheWellUnderItsLine) {
+    // The first frames of the run: the home screen's, the level's and the lesson's first.
+    for (int frame = 0; frame < 3; ++frame) {
+        m_World.Frame();
+    }
+    const pfb_TutorialPanel& panel = *UIManager::Existing()->pfb_TutorialPanel;
+    ASSERT_TRUE(panel.IsShown()) << "the lesson started";
+    const CreatorWellController& well = *m_World.LevelManager()->MapManager->CreatorWellController;
+    engine::DrawList list;
+    well.GetGameObject().GetComponent<engine::SpriteRenderer>()->Submit(
+        engine::WorldView(*m_World.Root()->CAM_Main, m_World.World().ScreenSize()), list);
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    const glm::vec2 picture = (list.Vertices()[0].Position + list.Vertices()[2].Position) * 0.5f;
+    EXPECT_LT(glm::distance(panel.rectangleFocus->GetScreenPosition(), picture), 1.5f);
+    EXPECT_EQ(panel.GuideTxt->GetText(), "Tap the well to summon slimes");
+    const engine::ui::Rect goals = UIManager::Existing()
+                                       ->pfb_GamePlay->UITargetWinZone->GetGameObject()
+                                       .GetComponent<engine::ui::RectTransform>()
+                                       ->GetScreenRect();
+    const engine::ui::Rect guide =
+        panel.GuideTxtZone->GetComponent<engine::ui::RectTransform>()->GetScreenRect();
+    EXPECT_FALSE(Overlap(guide, goals))
+        << "guide " << Describe(guide) << ", goals " << Describe(goals);
+}
+
+INSTANTIATE_TEST_SUITE_P(PortraitPhones, TutorialFirstStartTest,
+                         ::testing::Values(ScreenCase{"Desktop540x960", DesktopScreen},
+                                           ScreenCase{"Narrow480x1040", NarrowScreen},
+                                           ScreenCase{"Wide600x960", WideScreen}),
                          [](const ::testing::TestParamInfo<ScreenCase>& row) {
                              return std::string(row.param.Name);
                          });
