@@ -60,13 +60,15 @@ engine::ui::RectTransform& Ring(engine::GameObject& parent, std::string name) {
 // The veil with a hole where the frame is: four bands around it, moving and sizing with it.
 engine::GameObject& Veil(engine::GameObject& frame) {
     engine::GameObject& veil = UiKit::Fill(frame, "panel");
-    // Left and right bands run the full height; the top and bottom ones fill the gap between.
-    DimBand(veil, "VeilLeft", {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f},
-            {kBeyondScreen, 2.0f * kBeyondScreen});
-    DimBand(veil, "VeilRight", {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f},
-            {kBeyondScreen, 2.0f * kBeyondScreen});
-    DimBand(veil, "VeilTop", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, kBeyondScreen});
-    DimBand(veil, "VeilBottom", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, kBeyondScreen});
+    // Top and bottom bands run the full width; the left and right ones fill the gap between, so
+    // where two bands meet on a fraction of a pixel the seam runs only beside the frame, under
+    // its glow, never across the whole screen.
+    DimBand(veil, "VeilTop", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f},
+            {2.0f * kBeyondScreen, kBeyondScreen});
+    DimBand(veil, "VeilBottom", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f},
+            {2.0f * kBeyondScreen, kBeyondScreen});
+    DimBand(veil, "VeilLeft", {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f}, {kBeyondScreen, 0.0f});
+    DimBand(veil, "VeilRight", {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {kBeyondScreen, 0.0f});
     return veil;
 }
 
