@@ -1,8 +1,12 @@
 // The tutorial overlay. Layout 1 darkens everything around the focus frame and takes only a tap
-// inside the frame; layout 2 shows the moving hand and the guide text and lets every touch
-// through to the board, so the slimes under the hand can be dragged.
+// inside the frame; layout 2 shows the moving hand and lets every touch through to the board, so
+// the slimes under the hand can be dragged; layout 3 rings two things of the screen, each with a
+// line above it, and takes a tap anywhere. The guide text box lies over all of them; the lesson
+// places it under the goal row.
 
+#include <cstddef>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 
 #include "content/ScreenParts.h"
@@ -20,6 +24,10 @@ namespace {
 
 // Far enough past any screen edge, reference pixels.
 constexpr float kBeyondScreen = 6000.0f;
+// The light shade of the info layout: the rings and lines stand out, the game still shows.
+constexpr glm::vec4 kInfoShade{0.05f, 0.06f, 0.12f, 0.35f};
+// The thickness of a callout's ring, reference pixels.
+constexpr float kRingWidth = 8.0f;
 
 // One dark band beside the focus frame: anchored to one of the frame's edges and reaching
 // kBeyondScreen outwards. The bands catch touches, so a tap outside the frame does nothing.
@@ -33,16 +41,34 @@ void DimBand(engine::GameObject& parent, std::string name, glm::vec2 anchorMin, 
     band.AddComponent<engine::ui::Image>().Color = ScreenParts::Dim;
 }
 
+// A ring of four gold bars along the inside of its rectangle: it keeps its thickness whatever
+// shape the rectangle takes, a wide meter or a square bin.
+engine::ui::RectTransform& Ring(engine::GameObject& parent, std::string name) {
+    engine::GameObject& ring = UiKit::Node(parent, std::move(name), {0.5f, 0.5f}, {300.0f, 300.0f});
+    DimBand(ring, "RingTop", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRingWidth});
+    DimBand(ring, "RingBottom", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, kRingWidth});
+    DimBand(ring, "RingLeft", {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {kRingWidth, 0.0f});
+    DimBand(ring, "RingRight", {1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {kRingWidth, 0.0f});
+    for (engine::GameObject* bar : ring.GetChildren()) {
+        auto* image = bar->GetComponent<engine::ui::Image>();
+        image->Color = UiKit::Gold;
+        image->RaycastTarget = false;
+    }
+    return *ring.GetComponent<engine::ui::RectTransform>();
+}
+
 // The veil with a hole where the frame is: four bands around it, moving and sizing with it.
 engine::GameObject& Veil(engine::GameObject& frame) {
     engine::GameObject& veil = UiKit::Fill(frame, "panel");
-    // Left and right bands run the full height; the top and bottom ones fill the gap between.
-    DimBand(veil, "VeilLeft", {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f},
-            {kBeyondScreen, 2.0f * kBeyondScreen});
-    DimBand(veil, "VeilRight", {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f},
-            {kBeyondScreen, 2.0f * kBeyondScreen});
-    DimBand(veil, "VeilTop", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, kBeyondScreen});
-    DimBand(veil, "VeilBottom", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, kBeyondScreen});
+    // Top and bottom bands run the full width; the left and right ones fill the gap between, so
+    // where two bands meet on a fraction of a pixel the seam runs only beside the frame, under
+    // its glow, never across the whole screen.
+    DimBand(veil, "VeilTop", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f},
+            {2.0f * kBeyondScreen, kBeyondScreen});
+    DimBand(veil, "VeilBottom", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f},
+            {2.0f * kBeyondScreen, kBeyondScreen});
+    DimBand(veil, "VeilLeft", {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f}, {kBeyondScreen, 0.0f});
+    DimBand(veil, "VeilRight", {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {kBeyondScreen, 0.0f});
     return veil;
 }
 
@@ -72,16 +98,9 @@ void ScreenParts::BuildTutorialPanel(engine::GameObject& root) {
     click.AddComponent<Empty4Raycast>();
     screen.btnClick = &click.AddComponent<engine::ui::Button>();
 
-    // Layout 2: the hand showing the drag, and the guide text between the goals and the board.
-    // Nothing here catches a touch.
+    // Layout 2: the hand showing the drag. Nothing here catches a touch.
     engine::GameObject& handLayout = UiKit::Fill(root, "LayoutMoveHand");
     screen.LayoutMoveHand = &handLayout;
-    auto& guideZone = Picture(handLayout, "GuideTxtZone", "Panel", {0.5f, 0.0f}, {900.0f, 150.0f},
-                              {0.0f, 435.0f});
-    guideZone.RaycastTarget = false;
-    screen.GuideTxtZone = &guideZone.GetGameObject();
-    screen.GuideTxt = &Label(guideZone.GetGameObject(), "GuideTxt", "", 64, {0.5f, 0.5f},
-                             {860.0f, 130.0f}, {0.0f, 0.0f}, UiKit::Ink);
     auto& hand = Picture(handLayout, "HandTut", "Hand", {0.0f, 0.0f}, {180.0f, 180.0f});
     hand.RaycastTarget = false;
     auto* handRect = hand.GetGameObject().GetComponent<engine::ui::RectTransform>();
@@ -90,4 +109,35 @@ void ScreenParts::BuildTutorialPanel(engine::GameObject& root) {
     handRect->Pivot = {1.42f, 0.15f};
     screen.HandTut = handRect;
     handLayout.SetActive(false);
+
+    // Layout 3: two rings with a line of text above each, over a screen that takes a tap anywhere.
+    engine::GameObject& infoLayout = UiKit::Fill(root, "LayoutInfo");
+    screen.LayoutInfo = &infoLayout;
+    engine::GameObject& close = UiKit::Fill(infoLayout, "btnInfoClose");
+    close.AddComponent<engine::ui::Image>().Color = kInfoShade;
+    screen.btnInfoClose = &close.AddComponent<engine::ui::Button>();
+    for (std::size_t index = 0; index < screen.InfoCallouts.size(); ++index) {
+        const std::string number = "0" + std::to_string(index + 1);
+        pfb_TutorialPanel::Callout& callout = screen.InfoCallouts[index];
+        callout.Ring = &Ring(infoLayout, "InfoRing" + number);
+        auto& zone =
+            Picture(infoLayout, "InfoTxtZone" + number, "Panel", {0.5f, 0.5f}, {1000.0f, 150.0f});
+        zone.RaycastTarget = false;
+        callout.Zone = zone.GetGameObject().GetComponent<engine::ui::RectTransform>();
+        callout.Txt = &Label(zone.GetGameObject(), "InfoTxt" + number, "", 44, {0.5f, 0.5f},
+                             {980.0f, 150.0f}, {0.0f, 0.0f}, UiKit::Ink);
+    }
+    Label(infoLayout, "InfoTapHint", "Tap anywhere to play", 40, {0.5f, 1.0f}, {800.0f, 70.0f},
+          {0.0f, -55.0f}, UiKit::Gold);
+    infoLayout.SetActive(false);
+
+    // The guide text, over every layout; the lesson moves it under the goal row. It is read, not
+    // touched.
+    auto& guideZone =
+        Picture(root, "GuideTxtZone", "Panel", {0.5f, 0.0f}, {1000.0f, 110.0f}, {0.0f, 440.0f});
+    guideZone.RaycastTarget = false;
+    screen.GuideTxtZone = &guideZone.GetGameObject();
+    screen.GuideTxt = &Label(guideZone.GetGameObject(), "GuideTxt", "", 56, {0.5f, 0.5f},
+                             {980.0f, 110.0f}, {0.0f, 0.0f}, UiKit::Ink);
+    guideZone.GetGameObject().SetActive(false);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/Facade.h"
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
@@ -27,9 +31,12 @@
 #include "meta/pfb_TutorialPanel.h"
 #include "pieces/BaseMainController.h"
 #include "pieces/BaseMonsterController.h"
+#include "pieces/BinController.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/LevelParts.h"
+#include "ui/UIComboZone.h"
 #include "ui/UIManager.h"
+#include "ui/UITargetWinZone.h"
 #include "ui/pfb_GamePlay.h"
 
 namespace {
@@ -46,6 +53,9 @@ struct MergeLesson {
     std::vector<engine::Weak<LessonTouchRelay>> Relays;
     // Set once the merge is seen or the lesson is left; later touches and checks do nothing.
     bool Over = false;
+    // Touches on the lesson slimes so far: a hint planned after one release is dropped when
+    // another touch has come since.
+    int Touches = 0;
 
     [[nodiscard]] bool IsLessonComponent(const EventController* events) const {
         return events != nullptr && (events == event01.Get() || events == event02.Get());
@@ -136,6 +146,21 @@ engine::Camera* MainCamera() {
     return root != nullptr ? root->CAM_Main : nullptr;
 }
 
+const pfb_GamePlay* GamePlay() {
+    const UIManager* screens = UIManager::Existing();
+    return screens != nullptr ? screens->pfb_GamePlay : nullptr;
+}
+
+// The screen rectangle of an interface part of the gameplay screen, if it has one.
+std::optional<engine::ui::Rect> ScreenRectOf(const engine::Component* part) {
+    const auto* rect =
+        part != nullptr ? part->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return std::nullopt;
+    }
+    return rect->GetScreenRect();
+}
+
 TutorialController* Host() {
     if (const Facade* root = Facade::Existing(); root != nullptr && root->TutorialController) {
         return root->TutorialController;
@@ -191,6 +216,37 @@ BaseMonsterController* MonsterOn(const GridController* cell) {
     return dynamic_cast<BaseMonsterController*>(cell->BaseObj);
 }
 
+// Where the main camera draws an object's picture: screen pixels from the top-left. The picture
+// stands on the object's place with its pivot there, sized by its world size at that distance; an
+// object without a picture gives an empty rectangle at its place.
+engine::ui::Rect PictureOnScreen(const engine::GameObject& object, const engine::Camera& camera) {
+    const glm::ivec2 viewport = camera.GetWorld().ScreenSize();
+    const glm::vec3 place = camera.WorldToScreenPoint(object.transform.GetPosition(), viewport);
+    const glm::vec2 point{place.x, place.y};
+    const auto* picture = object.GetComponent<engine::SpriteRenderer>();
+    if (picture == nullptr) {
+        return {point, point};
+    }
+    const glm::vec3 scale = object.transform.GetLossyScale();
+    const glm::vec2 size =
+        picture->Size * glm::vec2(scale.x, scale.y) * camera.PixelsPerUnit(place.z, viewport);
+    // The pivot's y counts up from the picture's bottom, the screen's down from its top.
+    const glm::vec2 topLeft{point.x - picture->Pivot.x * size.x,
+                            point.y - (1.0f - picture->Pivot.y) * size.y};
+    return engine::ui::Rect::FromPositionSize(topLeft, size);
+}
+
+// Shows a step's line in the guide text box, placed under the goal row so that it never hides
+// the goals (nor, lying above the board, the board's cells).
+void ShowGuide(pfb_TutorialPanel& panel, const char* text) {
+    panel.SetGuideText(text);
+    const pfb_GamePlay* screen = GamePlay();
+    if (const std::optional<engine::ui::Rect> goals =
+            ScreenRectOf(screen != nullptr ? screen->UITargetWinZone : nullptr)) {
+        panel.PlaceGuideTextBelow(*goals);
+    }
+}
+
 // Where the main camera shows the piece on a cell: screen pixels from the top-left, depth in z.
 glm::vec3 ScreenPointOfPiece(const GridController* cell) {
     const engine::Camera* camera = MainCamera();
@@ -209,6 +265,17 @@ glm::vec3 ScreenPointOfPiece(const GridController* cell) {
 void CheckMerge(const std::shared_ptr<MergeLesson>& lesson, bool touchedFirst);
 void ShowHand(const MergeLesson& lesson);
 
+// The hint after a release that did not merge: the hand again, unless the lesson is over, the
+// player has touched a lesson slime since (`touch` is no longer the latest) or the hand already
+// shows.
+void ShowHandAgain(const MergeLesson& lesson, int touch) {
+    const pfb_TutorialPanel* panel = Panel();
+    if (lesson.Over || lesson.Touches != touch || panel == nullptr || panel->IsShown()) {
+        return;
+    }
+    ShowHand(lesson);
+}
+
 // Gives the slime on one lesson cell its touch-event component: a touch hides the overlay, and
 // each release is checked MergeCheckDelay later.
 void AttachTouchEvents(const std::shared_ptr<MergeLesson>& lesson, bool first) {
@@ -223,12 +290,14 @@ void AttachTouchEvents(const std::shared_ptr<MergeLesson>& lesson, bool first) {
         if (lesson->Over) {
             return;
         }
+        const int touch = ++lesson->Touches;
         if (pfb_TutorialPanel* panel = Panel()) {
             panel->ActiveNormalPopup(false);
         }
         if (EventController* touched = self.Get()) {
-            touched->AddMouseUpEvent([lesson, first] {
+            touched->AddMouseUpEvent([lesson, first, touch] {
                 After(Tutorial_01::MergeCheckDelay, [lesson, first] { CheckMerge(lesson, first); });
+                After(Tutorial_01::ReHintDelay, [lesson, touch] { ShowHandAgain(*lesson, touch); });
             });
         }
     });
@@ -282,7 +351,7 @@ void ShowHand(const MergeLesson& lesson) {
     panel->SetLayoutVersion(2);
     panel->SetFocusDrag(ScreenPointOfPiece(lesson.Grid01.Get()),
                         ScreenPointOfPiece(lesson.Grid02.Get()));
-    panel->SetGuideText(Tutorial_01::GuideText);
+    ShowGuide(*panel, Tutorial_01::MergeText);
 }
 
 // --- leaving the lesson ---
@@ -324,6 +393,20 @@ engine::Routine WatchForLevelEnd() {
     LeaveLesson();
 }
 
+// The first run starts the lesson on the game's first frame, while the screens may still be
+// taking the scaling rule for the display's shape: a frame and a guide placed then would drift
+// once it applies. One frame later everything has settled; the first step is laid out again if
+// it still shows.
+engine::Routine LayOutFirstStepAgain() {
+    co_await engine::NextFrame{};
+    pfb_TutorialPanel* panel = Panel();
+    if (panel != nullptr && panel->IsShown() && panel->LayoutForcus != nullptr &&
+        panel->LayoutForcus->ActiveSelf()) {
+        Tutorial_01::FocusWell();
+        ShowGuide(*panel, Tutorial_01::WellText);
+    }
+}
+
 }  // namespace
 
 void Tutorial_01::FocusWell() {
@@ -334,11 +417,11 @@ void Tutorial_01::FocusWell() {
         engine::Log::Warning("Tutorial: the well cannot be framed.");
         return;
     }
+    // The frame goes round what the player sees: the well's picture stands up from its place on
+    // the ground, so the middle of the picture, not the place, is the frame's centre.
     const glm::vec2 screenSize(camera->GetWorld().ScreenSize());
-    const glm::vec3 onScreen = camera->WorldToScreenPoint(
-        well->GetGameObject().transform.GetPosition(), camera->GetWorld().ScreenSize());
-    const glm::vec2 point =
-        Utils::ConvertBottomLeftToMiddleCenterPoint({onScreen.x, onScreen.y}, screenSize);
+    const glm::vec2 onScreen = PictureOnScreen(well->GetGameObject(), *camera).Center();
+    const glm::vec2 point = Utils::ConvertBottomLeftToMiddleCenterPoint(onScreen, screenSize);
     panel->SetFocus(point, WellFocusSize, 1.0f, true, glm::vec3(0.0f));
 }
 
@@ -356,10 +439,12 @@ void Tutorial_01::Init() {
     panel->ActiveNormalPopup(true);
     panel->SetLayoutVersion(1);
     FocusWell();
+    ShowGuide(*panel, WellText);
     SetBoardBlocked(true);
     panel->AddEventCallback(&Tutorial_01::OnClick01);
     if (host != nullptr) {
         host->StartRoutine(WatchForLevelEnd());
+        host->StartRoutine(LayOutFirstStepAgain());
     }
 }
 
@@ -414,11 +499,38 @@ void Tutorial_01::DoStep02() {
     panel->ActiveNormalPopup(true);
     panel->SetLayoutVersion(1);
     FocusWell();
+    ShowGuide(*panel, WellAgainText);
     SetBoardBlocked(true);
     panel->AddEventCallback(&Tutorial_01::OnClick02);
 }
 
 void Tutorial_01::OnClick02() {
+    pfb_TutorialPanel* panel = Panel();
+    if (panel == nullptr) {
+        return;
+    }
+    // The board stays blocked: the tap that closes this step lands on the overlay.
+    panel->ActiveNormalPopup(true);
+    panel->SetLayoutVersion(3);
+    panel->SetGuideText("");
+    const BinController* bin = LevelParts::Bin();
+    const engine::Camera* camera = MainCamera();
+    if (bin != nullptr && camera != nullptr) {
+        panel->SetCallout(0, PictureOnScreen(bin->GetGameObject(), *camera), BinText);
+    } else {
+        engine::Log::Warning("Tutorial: the bin cannot be shown.");
+    }
+    const pfb_GamePlay* screen = GamePlay();
+    if (const std::optional<engine::ui::Rect> meter =
+            ScreenRectOf(screen != nullptr ? screen->UIComboZone : nullptr)) {
+        panel->SetCallout(1, *meter, ComboText);
+    } else {
+        engine::Log::Warning("Tutorial: the combo meter cannot be shown.");
+    }
+    panel->AddEventCallback(&Tutorial_01::OnClick03);
+}
+
+void Tutorial_01::OnClick03() {
     if (const Facade* root = Facade::Existing(); root != nullptr && root->PlayerData != nullptr) {
         root->PlayerData->SetDoTut01(1);
     }

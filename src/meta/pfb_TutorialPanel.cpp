@@ -1,6 +1,7 @@
 #include "meta/pfb_TutorialPanel.h"
 
 #include <glm/common.hpp>
+#include <memory>
 #include <utility>
 
 #include "engine/Ease.h"
@@ -18,6 +19,29 @@ namespace {
 float Ratio(float size, float authored) {
     return authored > 0.0f ? size / authored : 1.0f;
 }
+
+// Sets `txt` at `authoredSize`, then shrinks the font step by step until the text fits inside
+// `box` (reference pixels) or reaches the smallest size.
+void FitText(engine::ui::Text& label, const std::string& txt, int authoredSize, glm::vec2 box) {
+    constexpr int Step = 2;
+    label.SetText(txt);
+    label.FontSize = authoredSize;
+    while (label.FontSize - Step >= pfb_TutorialPanel::MinFontSize) {
+        const glm::vec2 size = label.PreferredSize();
+        if (size.x <= box.x && size.y <= box.y) {
+            break;
+        }
+        label.FontSize -= Step;
+    }
+}
+
+// The space a text has inside its box: the box's rectangle less a margin on every side.
+glm::vec2 TextRoom(const engine::ui::Text& label) {
+    constexpr float Margin = 20.0f;
+    const auto* rect = label.GetGameObject().GetComponent<engine::ui::RectTransform>();
+    return rect != nullptr ? glm::max(rect->SizeDelta - glm::vec2(2.0f * Margin), glm::vec2(0.0f))
+                           : glm::vec2(0.0f);
+}
 }  // namespace
 
 void pfb_TutorialPanel::Awake() {
@@ -29,6 +53,14 @@ void pfb_TutorialPanel::Awake() {
     }
     if (rectangleFocus != nullptr) {
         InitSizeDelta = rectangleFocus->SizeDelta;
+    }
+    if (GuideTxt != nullptr) {
+        m_GuideFontSize = GuideTxt->FontSize;
+    }
+    for (std::size_t index = 0; index < InfoCallouts.size(); ++index) {
+        if (InfoCallouts[index].Txt != nullptr) {
+            m_CalloutFontSizes[index] = InfoCallouts[index].Txt->FontSize;
+        }
     }
 }
 
@@ -59,6 +91,9 @@ void pfb_TutorialPanel::SetLayoutVersion(int version) {
     }
     if (LayoutMoveHand != nullptr) {
         LayoutMoveHand->SetActive(version == 2);
+    }
+    if (LayoutInfo != nullptr) {
+        LayoutInfo->SetActive(version == 3);
     }
 }
 
@@ -154,21 +189,69 @@ void pfb_TutorialPanel::SetFocusDrag(glm::vec3 anchorStart, glm::vec3 anchorEnd)
 
 void pfb_TutorialPanel::SetGuideText(const std::string& txt) {
     if (GuideTxtZone != nullptr) {
-        GuideTxtZone->SetActive(true);
+        GuideTxtZone->SetActive(!txt.empty());
     }
     if (GuideTxt != nullptr) {
-        GuideTxt->SetText(txt);
+        FitText(*GuideTxt, txt, m_GuideFontSize > 0 ? m_GuideFontSize : GuideTxt->FontSize,
+                TextRoom(*GuideTxt));
+    }
+}
+
+void pfb_TutorialPanel::PlaceGuideTextBelow(const engine::ui::Rect& above) {
+    auto* zone =
+        GuideTxtZone != nullptr ? GuideTxtZone->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (zone == nullptr) {
+        return;
+    }
+    const glm::vec2 size = zone->GetScreenRect().Size();
+    const float top = above.Max.y + GuideGap * CanvasScale();
+    const glm::vec2 centre{static_cast<float>(GetWorld().ScreenSize().x) * 0.5f,
+                           top + size.y * 0.5f};
+    zone->SetScreenPosition(centre + (zone->Pivot - glm::vec2(0.5f)) * size);
+}
+
+void pfb_TutorialPanel::SetCallout(std::size_t index, const engine::ui::Rect& target,
+                                   const std::string& txt) {
+    if (index >= InfoCallouts.size()) {
+        return;
+    }
+    const Callout& callout = InfoCallouts[index];
+    const float scale = CanvasScale();
+    float ringTop = target.Min.y;
+    if (callout.Ring != nullptr) {
+        const glm::vec2 margin(CalloutRingMargin * scale);
+        const glm::vec2 size = target.Size() + 2.0f * margin;
+        callout.Ring->SizeDelta = size / scale;
+        callout.Ring->SetScreenPosition(target.Center() + (callout.Ring->Pivot - 0.5f) * size);
+        ringTop = target.Min.y - margin.y;
+    }
+    if (callout.Zone != nullptr) {
+        const glm::vec2 size = callout.Zone->GetScreenRect().Size();
+        const glm::vec2 centre{static_cast<float>(GetWorld().ScreenSize().x) * 0.5f,
+                               ringTop - CalloutGap * scale - size.y * 0.5f};
+        callout.Zone->SetScreenPosition(centre + (callout.Zone->Pivot - 0.5f) * size);
+    }
+    if (callout.Txt != nullptr) {
+        const int authored =
+            m_CalloutFontSizes[index] > 0 ? m_CalloutFontSizes[index] : callout.Txt->FontSize;
+        FitText(*callout.Txt, txt, authored, TextRoom(*callout.Txt));
     }
 }
 
 void pfb_TutorialPanel::AddEventCallback(std::function<void()> callback) {
-    if (btnClick == nullptr) {
-        return;
-    }
-    btnClick->OnClick.RemoveAllListeners();
-    btnClick->OnClick.AddListener([action = std::move(callback)] {
-        if (action) {
-            action();
+    // Both buttons share the one action: only one of them shows at a time.
+    auto shared = std::make_shared<std::function<void()>>(std::move(callback));
+    for (engine::ui::Button* button : {btnClick, btnInfoClose}) {
+        if (button == nullptr) {
+            continue;
         }
-    });
+        button->OnClick.RemoveAllListeners();
+        // The press runs a copy of the listener, which keeps the action alive even when the
+        // action itself hands the buttons the next step's.
+        button->OnClick.AddListener([shared] {
+            if (*shared) {
+                (*shared)();
+            }
+        });
+    }
 }

@@ -229,10 +229,11 @@ TEST_F(HeadlessRunTest, FirstStartTeachesThenWinsThenLoses) {
     level(1, 8, GRID_TYPE::DRY, GridPosition(6, 2));
     level(2, 4, GRID_TYPE::WET, GridPosition(2, 2));
     WriteText(m_Folder.Path() / "first.txt",
-              "# the lesson: the well, the merge, the last tap\n"
+              "# the lesson: the well, the merge, the well again, the bin and the combo meter\n"
               "1 press btnClick\n"
               "4 drag 7 6 3 1\n"
               "7 press btnClick\n"
+              "8 press btnInfoClose\n"
               "# the two blue slimes the lesson leaves; their merge cleans the dry cell\n"
               "10 drag 8 3 7 3\n"
               "# the win popup waits 3 s, behind the level end's test ad\n"

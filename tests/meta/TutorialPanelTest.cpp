@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -66,13 +67,19 @@ TEST_F(TutorialPanelTest, LayoutVersionShowsOneLayoutAtMost) {
         int Version;
         bool Focus;
         bool Hand;
+        bool Info;
     };
-    const Case cases[] = {{1, true, false}, {2, false, true}, {0, false, false}, {3, false, false}};
+    const Case cases[] = {{1, true, false, false},
+                          {2, false, true, false},
+                          {3, false, false, true},
+                          {0, false, false, false},
+                          {4, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.Version));
         Panel().SetLayoutVersion(c.Version);
         EXPECT_EQ(Panel().LayoutForcus->ActiveSelf(), c.Focus);
         EXPECT_EQ(Panel().LayoutMoveHand->ActiveSelf(), c.Hand);
+        EXPECT_EQ(Panel().LayoutInfo->ActiveSelf(), c.Info);
     }
 }
 
@@ -172,13 +179,126 @@ TEST_F(TutorialPanelTest, OnlyTheLatestCallbackRunsOnAPressOfTheFrame) {
 TEST_F(TutorialPanelTest, GuideTextShowsItsBoxAndTheHandHidesIt) {
     pfb_TutorialPanel& panel = Panel();
     panel.ActiveNormalPopup(true);
-    panel.SetLayoutVersion(2);
-    panel.SetGuideText("DRAG TO MERGE!");
-    EXPECT_TRUE(panel.GuideTxtZone->ActiveSelf());
-    EXPECT_EQ(panel.GuideTxt->GetText(), "DRAG TO MERGE!");
+    for (const int layout : {1, 2}) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        panel.SetLayoutVersion(layout);
+        panel.SetGuideText("DRAG TO MERGE!");
+        EXPECT_TRUE(panel.GuideTxtZone->ActiveInHierarchy());
+        EXPECT_EQ(panel.GuideTxt->GetText(), "DRAG TO MERGE!");
 
-    panel.SetFocusDrag({100.0f, 700.0f, 0.0f}, {400.0f, 300.0f, 0.0f});
-    EXPECT_FALSE(panel.GuideTxtZone->ActiveSelf());
+        panel.SetFocusDrag({100.0f, 700.0f, 0.0f}, {400.0f, 300.0f, 0.0f});
+        EXPECT_FALSE(panel.GuideTxtZone->ActiveSelf());
+        panel.SetGuideText("Back again");
+        panel.SetGuideText("");
+        EXPECT_FALSE(panel.GuideTxtZone->ActiveSelf()) << "an empty line hides the box";
+    }
+}
+
+TEST_F(TutorialPanelTest, AGuideLineTooLongForItsBoxIsShrunkUntilItFits) {
+    pfb_TutorialPanel& panel = Panel();
+    panel.ActiveNormalPopup(true);
+    const float room =
+        panel.GuideTxt->GetGameObject().GetComponent<engine::ui::RectTransform>()->SizeDelta.x;
+    // The authored size, read before any line is set.
+    panel.SetGuideText("Tap");
+    const int authored = panel.GuideTxt->FontSize;
+
+    struct Case {
+        const char* Name;
+        std::string Line;
+        bool Shrinks;
+    };
+    const Case cases[] = {
+        {"a short line keeps the authored size", "Tap", false},
+        {"a long line is shrunk", std::string(60, 'W'), true},
+        {"a short line after it grows back", "Tap the well", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        panel.SetGuideText(c.Line);
+        EXPECT_EQ(panel.GuideTxt->GetText(), c.Line);
+        EXPECT_EQ(panel.GuideTxt->FontSize < authored, c.Shrinks);
+        EXPECT_GE(panel.GuideTxt->FontSize, pfb_TutorialPanel::MinFontSize);
+        EXPECT_LE(panel.GuideTxt->PreferredSize().x, room);
+    }
+}
+
+TEST_F(TutorialPanelTest, TheGuideBoxSitsJustUnderWhatItIsPlacedBelow) {
+    pfb_TutorialPanel& panel = Panel();
+    panel.ActiveNormalPopup(true);
+    panel.SetGuideText("Tap the well to summon slimes");
+    const auto* zone = panel.GuideTxtZone->GetComponent<engine::ui::RectTransform>();
+    const float gap = pfb_TutorialPanel::GuideGap * CanvasScale();
+    const glm::vec2 size = zone->GetScreenRect().Size();
+
+    for (const float bottom : {0.0f, 182.5f, 400.0f}) {
+        SCOPED_TRACE("under a rectangle ending at " + std::to_string(bottom));
+        panel.PlaceGuideTextBelow({{30.0f, bottom - 80.0f}, {510.0f, bottom}});
+        const engine::ui::Rect placed = zone->GetScreenRect();
+        EXPECT_NEAR(placed.Min.y, bottom + gap, 0.01f);
+        EXPECT_NEAR(placed.Center().x, ScreenCentre().x, 0.01f);
+        EXPECT_NEAR(placed.Size().x, size.x, 0.01f) << "moved, not resized";
+        EXPECT_NEAR(placed.Size().y, size.y, 0.01f);
+    }
+}
+
+TEST_F(TutorialPanelTest, ACalloutRingsItsTargetAndShowsItsLineAboveTheRing) {
+    pfb_TutorialPanel& panel = Panel();
+    panel.ActiveNormalPopup(true);
+    panel.SetLayoutVersion(3);
+    const float margin = pfb_TutorialPanel::CalloutRingMargin * CanvasScale();
+
+    struct Case {
+        const char* Name;
+        std::size_t Index;
+        engine::ui::Rect Target;
+        std::string Line;
+    };
+    const Case cases[] = {
+        {"a small square", 0, {{170.0f, 640.0f}, {240.0f, 700.0f}}, "The bin"},
+        {"a wide bar", 1, {{95.0f, 825.0f}, {445.0f, 900.0f}}, "The meter\nsecond row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        panel.SetCallout(c.Index, c.Target, c.Line);
+        const pfb_TutorialPanel::Callout& callout = panel.InfoCallouts[c.Index];
+        const engine::ui::Rect ring = callout.Ring->GetScreenRect();
+        EXPECT_LT(glm::distance(ring.Min, c.Target.Min - glm::vec2(margin)), 0.01f);
+        EXPECT_LT(glm::distance(ring.Max, c.Target.Max + glm::vec2(margin)), 0.01f);
+        const engine::ui::Rect box = callout.Zone->GetScreenRect();
+        EXPECT_LT(box.Max.y, ring.Min.y) << "above the ring";
+        EXPECT_NEAR(box.Center().x, ScreenCentre().x, 0.01f);
+        EXPECT_EQ(callout.Txt->GetText(), c.Line);
+    }
+    EXPECT_EQ(panel.InfoCallouts[0].Txt->GetText(), "The bin") << "each callout keeps its own";
+
+    const engine::ui::Rect before = panel.InfoCallouts[1].Ring->GetScreenRect();
+    panel.SetCallout(2, {{0.0f, 0.0f}, {10.0f, 10.0f}}, "none");
+    EXPECT_EQ(panel.InfoCallouts[1].Ring->GetScreenRect(), before) << "no third callout";
+}
+
+TEST_F(TutorialPanelTest, ATapAnywhereOnTheInfoLayoutRunsTheLatestCallback) {
+    pfb_TutorialPanel& panel = Panel();
+    panel.ActiveNormalPopup(true);
+    panel.SetLayoutVersion(3);
+    std::string ran;
+    panel.AddEventCallback([&ran] { ran += "first;"; });
+    panel.AddEventCallback([&ran, &panel] {
+        ran += "second;";
+        // A step that hands the button the next step's action while it runs.
+        panel.AddEventCallback([&ran] { ran += "third;"; });
+    });
+
+    const glm::vec2 screen(m_World.World().ScreenSize());
+    Tap({screen.x * 0.1f, screen.y * 0.3f});
+    EXPECT_EQ(ran, "second;");
+    Tap({screen.x * 0.9f, screen.y * 0.95f});
+    EXPECT_EQ(ran, "second;third;");
+
+    panel.SetLayoutVersion(1);
+    panel.SetFocus({0.0f, 0.0f}, {250.0f, 250.0f}, 1.0f, true, {0.0f, 0.0f, 0.0f});
+    Tap(ScreenCentre());
+    EXPECT_EQ(ran, "second;third;third;") << "the frame's button runs the same action";
 }
 
 TEST_F(TutorialPanelTest, HandStartsOneWidthRightOfTheFirstPointAndStopsWhenHidden) {
