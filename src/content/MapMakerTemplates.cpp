@@ -184,7 +184,8 @@ void BuildMapMaker(engine::GameObject& root) {
     editor.txtTitle = &Label(root, "txtTitle", "", 44, {0.5f, 0.0f}, {1040.0f, 60.0f},
                              {0.0f, kTitleY}, UiKit::Ink);
     Label(root, "Hint",
-          "Pick a brush, tap or drag over the cells; a box sets a level. Ctrl+Z undoes.", 26, {0.5f, 0.0f}, {1070.0f, 40.0f}, {0.0f, kHintY}, UiKit::Ink);
+          "Pick a brush, tap or drag over the cells; a box sets a level. Ctrl+Z undoes.", 26,
+          {0.5f, 0.0f}, {1070.0f, 40.0f}, {0.0f, kHintY}, UiKit::Ink);
     BuildSettings(root, mapMaker);
 
     // The board: its panel is the touch surface, the cells lie on it.

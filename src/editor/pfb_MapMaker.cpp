@@ -8,9 +8,9 @@
 #include "editor/MapMakerPointer.h"
 #include "engine/Atlas.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -259,8 +259,8 @@ void pfb_MapMaker::OnLoadMap() {
         return;
     }
     const LevelData& level = LevelConfig->LevelData;
-    const bool settingsChange = level.CreateNumber != m_Summons || level.Width != m_Width ||
-                                level.Height != m_Height;
+    const bool settingsChange =
+        level.CreateNumber != m_Summons || level.Width != m_Width || level.Height != m_Height;
     m_Summons = level.CreateNumber;
     if (level.Width != m_Width || level.Height != m_Height) {
         Relayout(level.Width, level.Height, {});
@@ -304,8 +304,8 @@ int pfb_MapMaker::Relayout(int width, int height, const std::vector<MapTargetDat
 
 bool pfb_MapMaker::SetSummons(int summons) {
     if (summons < MinSummons || summons > MaxSummons) {
-        Say("Summons must be " + std::to_string(MinSummons) + " to " +
-            std::to_string(MaxSummons) + ": " + std::to_string(summons) + " is refused");
+        Say("Summons must be " + std::to_string(MinSummons) + " to " + std::to_string(MaxSummons) +
+            ": " + std::to_string(summons) + " is refused");
         return false;
     }
     if (summons != m_Summons) {
@@ -335,10 +335,11 @@ bool pfb_MapMaker::SetBoardSize(int width, int height) {
     const int dropped = Relayout(width, height, Snapshot().Cells);
     CommitStep(Step::BOARD_SIZE);
     SettingsChanged.Invoke();
-    Say(dropped == 0 ? size + ": no painted cell was dropped"
-                     : size + ": " + Counted(static_cast<std::size_t>(dropped), "painted cell",
-                                             "painted cells") +
-                           " outside it dropped (Ctrl+Z brings them back)");
+    Say(dropped == 0
+            ? size + ": no painted cell was dropped"
+            : size + ": " +
+                  Counted(static_cast<std::size_t>(dropped), "painted cell", "painted cells") +
+                  " outside it dropped (Ctrl+Z brings them back)");
     return true;
 }
 

@@ -203,8 +203,8 @@ void ScriptFile::ParseLine(std::string_view line, int lineNumber) {
         }
         // From the first word after the verb to the end of the last one.
         const std::size_t from = static_cast<std::size_t>(words[2].data() - line.data());
-        const std::size_t to = static_cast<std::size_t>(words.back().data() - line.data()) +
-                               words.back().size();
+        const std::size_t to =
+            static_cast<std::size_t>(words.back().data() - line.data()) + words.back().size();
         ScriptAction action;
         action.Time = *time;
         action.Verb = verb->Verb;

@@ -44,8 +44,8 @@ struct ScriptAction {
 //
 // Times are non-negative decimal game seconds and never go back from one line to the next. Cell
 // numbers are positive integers. The TEXT of type is the rest of its line without the blanks
-// around it (blanks inside are kept; a '#' still starts a comment). Every bad line gives one message "<file>:<line>: <reason>" and is
-// left out; the other lines are still read.
+// around it (blanks inside are kept; a '#' still starts a comment). Every bad line gives one
+// message "<file>:<line>: <reason>" and is left out; the other lines are still read.
 class ScriptFile {
 public:
     // Reads the file; an unreadable file gives the one message "<path>: cannot open the file".

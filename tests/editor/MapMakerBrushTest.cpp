@@ -70,12 +70,12 @@ TEST(MapMakerBrushTest, RockAndHoleBrushesAndWhatAHoleTakes) {
             EXPECT_EQ(cell.imgGrid->GetSprite(), nullptr) << "a hole is a plain dark patch";
             EXPECT_LT(cell.imgGrid->Color.a, 1.0f) << "the board shows through a hole";
         } else {
-            EXPECT_EQ(cell.imgGrid->GetSprite(), screen->MapMaker().GetSpriteGameplay(
-                                                     EnumUtil::ToName(c.Expected.GRID_TYPE)));
+            EXPECT_EQ(cell.imgGrid->GetSprite(),
+                      screen->MapMaker().GetSpriteGameplay(EnumUtil::ToName(c.Expected.GRID_TYPE)));
             EXPECT_EQ(cell.imgGrid->Color.a, 1.0f);
         }
-        EXPECT_EQ(*lines, c.Refused ? std::vector<std::string>{kHoleRefusal}
-                                    : std::vector<std::string>{});
+        EXPECT_EQ(*lines,
+                  c.Refused ? std::vector<std::string>{kHoleRefusal} : std::vector<std::string>{});
     }
 }
 

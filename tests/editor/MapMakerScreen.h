@@ -139,7 +139,9 @@ public:
         m_World.Frame();
     }
     // Taps the cell's level field, clears it and types `text`.
-    void TypeLevel(int x, int z, const std::string& text) { TypeInto(*Cell(x, z).LevelField, text); }
+    void TypeLevel(int x, int z, const std::string& text) {
+        TypeInto(*Cell(x, z).LevelField, text);
+    }
 
     // The level's number fields and their step buttons.
     [[nodiscard]] MapMakerSettings& Settings() {

@@ -88,8 +88,9 @@ TEST_F(MapMakerScriptTest, TypeFillsTheFocusedFieldsOfAWholeEditorRun) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->LevelData.CreateNumber, 45);
     EXPECT_EQ(stored->LevelData.Height, 6);
-    EXPECT_EQ(stored->LevelData.ListMapTargetData,
-              (std::vector<MapTargetData>{Record(2, 3, GRID_TYPE::NORMAL, TARGET_TYPE::CARROT, 3)}));
+    EXPECT_EQ(
+        stored->LevelData.ListMapTargetData,
+        (std::vector<MapTargetData>{Record(2, 3, GRID_TYPE::NORMAL, TARGET_TYPE::CARROT, 3)}));
 }
 
 TEST_F(MapMakerScriptTest, TypeReplacesTheTextIsCutToTheFieldAndNeedsAFocus) {
@@ -102,9 +103,8 @@ TEST_F(MapMakerScriptTest, TypeReplacesTheTextIsCutToTheFieldAndNeedsAFocus) {
         "tap-screen " + summons,
         "type 7",  // over the 123 it holds
     });
-    EXPECT_EQ(capture.Count(engine::LogLevel::ERROR,
-                            "edit.txt:1: type: no text field has the focus"),
-              1);
+    EXPECT_EQ(
+        capture.Count(engine::LogLevel::ERROR, "edit.txt:1: type: no text field has the focus"), 1);
     EXPECT_FALSE(runner.Failed()) << "the run goes on";
     EXPECT_EQ(m_Screen->MapMaker().Summons(), 7);
     EXPECT_EQ(m_Screen->SettingRow(Setting::SUMMONS).Field->GetText(), "7");

@@ -41,21 +41,42 @@ TEST(MapMakerSettingsTest, FieldsShowTheLevelsNumbersAndTakeOnlyValuesInRange) {
         {"most summons", Setting::SUMMONS, "150", {150, 3, 2}, "Summons: 150"},
         {"least summons", Setting::SUMMONS, "1", {1, 3, 2}, "Summons: 1"},
         {"no summons", Setting::SUMMONS, "0", {25, 3, 2}, "Summons must be 1 to 150: 0 is refused"},
-        {"too many summons", Setting::SUMMONS, "151", {25, 3, 2},
+        {"too many summons",
+         Setting::SUMMONS,
+         "151",
+         {25, 3, 2},
          "Summons must be 1 to 150: 151 is refused"},
-        {"summons in words", Setting::SUMMONS, "ten", {25, 3, 2},
+        {"summons in words",
+         Setting::SUMMONS,
+         "ten",
+         {25, 3, 2},
          "Summons must be a whole number from 1 to 150: \"ten\" is refused"},
-        {"negative summons", Setting::SUMMONS, "-5", {25, 3, 2},
+        {"negative summons",
+         Setting::SUMMONS,
+         "-5",
+         {25, 3, 2},
          "Summons must be a whole number from 1 to 150: \"-5\" is refused"},
-        {"nothing typed", Setting::SUMMONS, "", {25, 3, 2},
+        {"nothing typed",
+         Setting::SUMMONS,
+         "",
+         {25, 3, 2},
          "Summons must be a whole number from 1 to 150: \"\" is refused"},
         {"widest board", Setting::WIDTH, "10", {25, 10, 2}, nullptr},
-        {"too wide", Setting::WIDTH, "11", {25, 3, 2},
+        {"too wide",
+         Setting::WIDTH,
+         "11",
+         {25, 3, 2},
          "A board is 1 to 10 cells each way: 11 x 2 is refused"},
-        {"no columns", Setting::WIDTH, "0", {25, 3, 2},
+        {"no columns",
+         Setting::WIDTH,
+         "0",
+         {25, 3, 2},
          "A board is 1 to 10 cells each way: 0 x 2 is refused"},
         {"one row", Setting::HEIGHT, "1", {25, 3, 1}, nullptr},
-        {"too tall", Setting::HEIGHT, "12", {25, 3, 2},
+        {"too tall",
+         Setting::HEIGHT,
+         "12",
+         {25, 3, 2},
          "A board is 1 to 10 cells each way: 3 x 12 is refused"},
     };
     for (const Case& c : cases) {
@@ -91,18 +112,38 @@ TEST(MapMakerSettingsTest, StepButtonsMoveByOneAndSayWhenAtTheEnd) {
     const Case cases[] = {
         {"one more summons", level(3, 2, 25), Setting::SUMMONS, true, {26, 3, 2}, "Summons: 26"},
         {"one fewer summons", level(3, 2, 25), Setting::SUMMONS, false, {24, 3, 2}, "Summons: 24"},
-        {"most summons", level(3, 2, 150), Setting::SUMMONS, true, {150, 3, 2},
+        {"most summons",
+         level(3, 2, 150),
+         Setting::SUMMONS,
+         true,
+         {150, 3, 2},
          "Summons is 150, its most"},
-        {"least summons", level(3, 2, 1), Setting::SUMMONS, false, {1, 3, 2},
+        {"least summons",
+         level(3, 2, 1),
+         Setting::SUMMONS,
+         false,
+         {1, 3, 2},
          "Summons is 1, its least"},
-        {"wider", level(3, 2, 25), Setting::WIDTH, true, {25, 4, 2},
+        {"wider",
+         level(3, 2, 25),
+         Setting::WIDTH,
+         true,
+         {25, 4, 2},
          "Board 4 x 2: no painted cell was dropped"},
         {"narrowest", level(1, 2, 25), Setting::WIDTH, false, {25, 1, 2}, "Width is 1, its least"},
         {"tallest", level(3, 10, 25), Setting::HEIGHT, true, {25, 3, 10}, "Height is 10, its most"},
         // A stored level may be larger than the editor makes them: a step brings it in range.
-        {"from a larger stored board", level(14, 2, 25), Setting::WIDTH, false, {25, 10, 2},
+        {"from a larger stored board",
+         level(14, 2, 25),
+         Setting::WIDTH,
+         false,
+         {25, 10, 2},
          "Board 10 x 2: no painted cell was dropped"},
-        {"from more stored summons", level(3, 2, 400), Setting::SUMMONS, false, {150, 3, 2},
+        {"from more stored summons",
+         level(3, 2, 400),
+         Setting::SUMMONS,
+         false,
+         {150, 3, 2},
          "Summons: 150"},
     };
     for (const Case& c : cases) {
@@ -152,8 +193,7 @@ TEST(MapMakerSettingsTest, NewSizeKeepsTheCellsInsideAndSaysHowManyPaintedOnesWe
     screen->TypeSetting(Setting::WIDTH, "8");
     screen->TypeSetting(Setting::HEIGHT, "8");
     EXPECT_EQ(screen->Cell(8, 2).MapTargetData, Record(8, 2, GRID_TYPE::NORMAL, TARGET_TYPE::NONE));
-    EXPECT_EQ(screen->Cell(5, 5).MapTargetData,
-              Record(5, 5, GRID_TYPE::NORMAL, TARGET_TYPE::NONE));
+    EXPECT_EQ(screen->Cell(5, 5).MapTargetData, Record(5, 5, GRID_TYPE::NORMAL, TARGET_TYPE::NONE));
     EXPECT_EQ(screen->Cell(1, 1).MapTargetData, painted[0]);
 
     // The cells are laid out for the new board: rows upwards, columns to the right, one size.
@@ -167,16 +207,16 @@ TEST(MapMakerSettingsTest, NewSizeKeepsTheCellsInsideAndSaysHowManyPaintedOnesWe
     EXPECT_EQ(screen->MapMaker().Width(), 8);
     EXPECT_EQ(screen->MapMaker().Height(), 8);
     for (const MapTargetData& record : painted) {
-        EXPECT_EQ(screen->Cell(record.GridPosition->PosX(), record.GridPosition->PosZ())
-                      .MapTargetData,
-                  record);
+        EXPECT_EQ(
+            screen->Cell(record.GridPosition->PosX(), record.GridPosition->PosZ()).MapTargetData,
+            record);
     }
     EXPECT_EQ(Shown(*screen), (Values{25, 8, 8})) << "the fields follow the undo";
 }
 
 TEST(MapMakerSettingsTest, SaveStoresTheNumbersAndLoadBringsBackTheSavedOnes) {
-    auto screen = MapMakerScreen::OnLevel(LevelOf(3, 2, {Record(1, 1, GRID_TYPE::WET,
-                                                               TARGET_TYPE::NONE)}));
+    auto screen =
+        MapMakerScreen::OnLevel(LevelOf(3, 2, {Record(1, 1, GRID_TYPE::WET, TARGET_TYPE::NONE)}));
     screen->Tap(*screen->MapMaker().btnLoadMap);
     screen->TypeSetting(Setting::SUMMONS, "60");
     screen->TypeSetting(Setting::WIDTH, "6");

@@ -51,9 +51,9 @@ TEST(MapMakerTest, PaletteOffersThePaintableTargetsThenTheCellTypesThenTheHole) 
         EXPECT_NE(item->icon->GetSprite(), nullptr) << item->Name() << " shows its picture";
         EXPECT_EQ(item->GetGameObject().GetParent(), screen->MapMaker().Content);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"ROCK", "SMALL_FLAME", "CARROT", "WATERMELON",
-                                               "WHEAT", "NORMAL", "WET", "DRY", "POISONED",
-                                               "HOLE"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ROCK", "SMALL_FLAME", "CARROT", "WATERMELON", "WHEAT",
+                                        "NORMAL", "WET", "DRY", "POISONED", "HOLE"}));
     EXPECT_EQ(screen->Brush("WET").Picture(), screen->MapMaker().GetSpriteGameplay("WET"));
     EXPECT_EQ(screen->Brush("CARROT").Picture(), screen->MapMaker().GetSpriteUI("CARROT"));
     EXPECT_EQ(screen->Brush("ROCK").Picture(), screen->MapMaker().GetSpriteUI("ROCK"));

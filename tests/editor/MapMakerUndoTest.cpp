@@ -63,10 +63,8 @@ TEST(MapMakerUndoTest, CtrlZTakesBackStrokesTapsAndTypedLevelsOneAtATime) {
     ASSERT_EQ(mapMaker.History().Steps(), 5u);
 
     const char* lines[] = {
-        "Undid the stroke: 4 more steps to undo",
-        "Undid the stroke: 3 more steps to undo",
-        "Undid the level typed: 2 more steps to undo",
-        "Undid the stroke: 1 more step to undo",
+        "Undid the stroke: 4 more steps to undo",      "Undid the stroke: 3 more steps to undo",
+        "Undid the level typed: 2 more steps to undo", "Undid the stroke: 1 more step to undo",
         "Undid the stroke: nothing more to undo",
     };
     for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -82,9 +80,10 @@ TEST(MapMakerUndoTest, CtrlZTakesBackStrokesTapsAndTypedLevelsOneAtATime) {
 }
 
 TEST(MapMakerUndoTest, ResetAndLoadAreOneStepEach) {
-    auto screen = MapMakerScreen::OnLevel(
-        LevelOf(3, 2, {Record(1, 1, GRID_TYPE::DRY, TARGET_TYPE::NONE),
-                       Record(3, 2, GRID_TYPE::NORMAL, TARGET_TYPE::WHEAT, 2)}));
+    auto screen =
+        MapMakerScreen::OnLevel(LevelOf(3, 2,
+                                        {Record(1, 1, GRID_TYPE::DRY, TARGET_TYPE::NONE),
+                                         Record(3, 2, GRID_TYPE::NORMAL, TARGET_TYPE::WHEAT, 2)}));
     pfb_MapMaker& mapMaker = screen->MapMaker();
     screen->Tap(*mapMaker.btnLoadMap);
     const std::vector<MapTargetData> loaded = CellRecords(mapMaker);

@@ -143,8 +143,9 @@ TEST(ScriptFileTest, TypeTakesTheRestOfItsLineWithoutTheBlanksAround) {
     }
     // Its time counts like any other line's.
     const ScriptFile late = ScriptFile::Parse("3 dump\n2 type 5", "run.txt");
-    EXPECT_EQ(late.Errors(), (std::vector<std::string>{
-                                 "run.txt:2: time 2 is earlier than the previous line's 3"}));
+    EXPECT_EQ(
+        late.Errors(),
+        (std::vector<std::string>{"run.txt:2: time 2 is earlier than the previous line's 3"}));
 }
 
 TEST(ScriptFileTest, BadLinesAreLeftOutAndTheRestIsStillRead) {
