@@ -339,7 +339,7 @@ bool pfb_MapMaker::SetBoardSize(int width, int height) {
             ? size + ": no painted cell was dropped"
             : size + ": " +
                   Counted(static_cast<std::size_t>(dropped), "painted cell", "painted cells") +
-                  " outside it dropped (Ctrl+Z brings them back)");
+                  " dropped (Ctrl+Z brings them back)");
     return true;
 }
 

@@ -179,7 +179,7 @@ TEST(MapMakerSettingsTest, NewSizeKeepsTheCellsInsideAndSaysHowManyPaintedOnesWe
 
     screen->TypeSetting(Setting::WIDTH, "5");
     EXPECT_EQ(screen->MapMaker().LastLine(),
-              "Board 5 x 8: 2 painted cells outside it dropped (Ctrl+Z brings them back)");
+              "Board 5 x 8: 2 painted cells dropped (Ctrl+Z brings them back)");
     ASSERT_EQ(screen->MapMaker().ListMapMakerGrid.size(), 40u);
     EXPECT_EQ(screen->Cell(1, 1).MapTargetData, painted[0]);
     EXPECT_EQ(screen->Cell(5, 5).MapTargetData, painted[1]);
@@ -188,7 +188,7 @@ TEST(MapMakerSettingsTest, NewSizeKeepsTheCellsInsideAndSaysHowManyPaintedOnesWe
 
     screen->TypeSetting(Setting::HEIGHT, "4");
     EXPECT_EQ(screen->MapMaker().LastLine(),
-              "Board 5 x 4: 1 painted cell outside it dropped (Ctrl+Z brings them back)");
+              "Board 5 x 4: 1 painted cell dropped (Ctrl+Z brings them back)");
     // Growing again brings plain cells, not the dropped ones.
     screen->TypeSetting(Setting::WIDTH, "8");
     screen->TypeSetting(Setting::HEIGHT, "8");
