@@ -10,6 +10,7 @@
 #include "editor/LevelEditor.h"
 #include "editor/MapMakerGrid.h"
 #include "editor/MapMakerPointer.h"
+#include "editor/MapMakerSettings.h"
 #include "editor/pfb_MapMaker.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -35,11 +36,31 @@ constexpr const char* kCellTemplate = "MapMakerGrid";
 // Above every screen of the game, the tutorial overlay included.
 constexpr int kMapMakerOrder = 40;
 
-constexpr glm::vec2 kBoardSize{1040.0f, 1040.0f};
-constexpr float kBoardMargin = 24.0f;
-constexpr glm::vec2 kBrushSize{250.0f, 150.0f};
-constexpr glm::vec2 kToolButtonSize{164.0f, 120.0f};
+// Rows of the screen from the top, as the centre of each, in reference pixels.
+constexpr float kHeaderY = 40.0f;
+constexpr float kTitleY = 98.0f;
+constexpr float kHintY = 148.0f;
+constexpr float kSettingCaptionY = 186.0f;
+constexpr float kSettingY = 232.0f;
+constexpr float kBoardTop = 280.0f;
+constexpr float kPaletteY = 1428.0f;
+constexpr float kBrushLineY = 1598.0f;
+constexpr float kToolY = 1690.0f;
+constexpr float kStatusY = 1800.0f;
+constexpr float kCheckY = 1876.0f;
+
+constexpr glm::vec2 kBoardSize{1000.0f, 1000.0f};
+constexpr float kBoardMargin = 22.0f;
+// Two rows of five: the targets, then the cell types and the hole.
+constexpr int kPaletteColumns = 5;
+constexpr glm::vec2 kBrushSize{200.0f, 130.0f};
+constexpr glm::vec2 kToolButtonSize{164.0f, 110.0f};
 constexpr float kToolButtonStep = 176.0f;
+// A setting: its caption over a minus button, the number field and a plus button.
+constexpr float kSettingStep = 350.0f;
+constexpr glm::vec2 kStepButtonSize{72.0f, 64.0f};
+constexpr glm::vec2 kSettingFieldSize{130.0f, 64.0f};
+constexpr float kStepButtonOffset = 108.0f;
 
 constexpr glm::vec4 kLevelFieldBack{0.05f, 0.06f, 0.12f, 0.62f};
 constexpr glm::vec4 kMarkerTint{1.0f, 1.0f, 1.0f, 0.85f};
@@ -56,6 +77,52 @@ engine::GameObject& Span(engine::GameObject& parent, std::string name, glm::vec2
     return object;
 }
 
+// Makes `field` a number box: a dark patch with white digits centred on it, at most `digits`
+// long.
+engine::ui::TextField& MakeNumberField(engine::GameObject& field, int fontSize, int digits) {
+    field.AddComponent<engine::ui::Image>().Color = kLevelFieldBack;
+    auto& input = field.AddComponent<engine::ui::TextField>();
+    input.CharacterLimit = digits;
+    engine::GameObject& shown = Span(field, "Text", {0.0f, 0.0f}, {1.0f, 1.0f});
+    auto& text = shown.AddComponent<engine::ui::Text>();
+    text.FontSize = fontSize;
+    text.HorizontalAlign = engine::ui::HorizontalAlignment::CENTER;
+    text.VerticalAlign = engine::ui::VerticalAlignment::MIDDLE;
+    text.Color = UiKit::White;
+    text.RaycastTarget = false;
+    input.TextComponent = &text;
+    return input;
+}
+
+// The row of the level's numbers under the title: for each, its caption over a minus button,
+// its number field and a plus button. Names: "fieldSummons", "btnSummonsMinus",
+// "btnSummonsPlus", and the same for Width and Height.
+void BuildSettings(engine::GameObject& root, pfb_MapMaker& mapMaker) {
+    auto& settings = root.AddComponent<MapMakerSettings>();
+    settings.MapMaker = &mapMaker;
+    constexpr MapMakerSettings::Setting kRows[] = {MapMakerSettings::Setting::SUMMONS,
+                                                   MapMakerSettings::Setting::WIDTH,
+                                                   MapMakerSettings::Setting::HEIGHT};
+    float x = -kSettingStep;
+    for (const MapMakerSettings::Setting setting : kRows) {
+        const std::string name(MapMakerSettings::Name(setting));
+        std::string caption = name;
+        caption += " (" + std::to_string(MapMakerSettings::Least(setting)) + "-" +
+                   std::to_string(MapMakerSettings::Most(setting)) + ")";
+        Label(root, "caption" + name, caption, 26, {0.5f, 0.0f}, {330.0f, 36.0f},
+              {x, kSettingCaptionY}, UiKit::Ink);
+        MapMakerSettings::Row& row = settings.RowOf(setting);
+        engine::GameObject& field =
+            UiKit::Node(root, "field" + name, {0.5f, 0.0f}, kSettingFieldSize, {x, kSettingY});
+        row.Field = &MakeNumberField(field, 40, 3);
+        row.Minus = &MakeButton(root, "btn" + name + "Minus", "ButtonBlue", "-", {0.5f, 0.0f},
+                                kStepButtonSize, {x - kStepButtonOffset, kSettingY});
+        row.Plus = &MakeButton(root, "btn" + name + "Plus", "ButtonBlue", "+", {0.5f, 0.0f},
+                               kStepButtonSize, {x + kStepButtonOffset, kSettingY});
+        x += kSettingStep;
+    }
+}
+
 // One brush: a button with the brush's picture above its name. The palette's layout sizes it.
 void BuildBrush(engine::GameObject& root) {
     root.AddComponent<engine::ui::RectTransform>().SizeDelta = kBrushSize;
@@ -66,11 +133,11 @@ void BuildBrush(engine::GameObject& root) {
 
     auto& item = root.AddComponent<DrawItem>();
     item.btnOnclick = &button;
-    item.icon = &Picture(root, "icon", "", {0.5f, 0.0f}, {88.0f, 88.0f}, {0.0f, 56.0f});
+    item.icon = &Picture(root, "icon", "", {0.5f, 0.0f}, {72.0f, 72.0f}, {0.0f, 48.0f});
     item.icon->PreserveAspect = true;
     item.icon->RaycastTarget = false;
     item.txtName =
-        &Label(root, "txtName", "", 26, {0.5f, 1.0f}, {240.0f, 40.0f}, {0.0f, -36.0f}, UiKit::Ink);
+        &Label(root, "txtName", "", 21, {0.5f, 1.0f}, {194.0f, 36.0f}, {0.0f, -28.0f}, UiKit::Ink);
 }
 
 // One cell button: the cell picture filling it, the target picture over it, and the target's
@@ -95,18 +162,7 @@ void BuildCell(engine::GameObject& root) {
     target.SetActive(false);
 
     engine::GameObject& field = Span(root, "LevelField", {0.56f, 0.64f}, {0.98f, 0.98f});
-    field.AddComponent<engine::ui::Image>().Color = kLevelFieldBack;
-    auto& input = field.AddComponent<engine::ui::TextField>();
-    input.CharacterLimit = 3;
-    engine::GameObject& digits = Span(field, "Text", {0.0f, 0.0f}, {1.0f, 1.0f});
-    auto& text = digits.AddComponent<engine::ui::Text>();
-    text.FontSize = 28;
-    text.HorizontalAlign = engine::ui::HorizontalAlignment::CENTER;
-    text.VerticalAlign = engine::ui::VerticalAlignment::MIDDLE;
-    text.Color = UiKit::White;
-    text.RaycastTarget = false;
-    input.TextComponent = &text;
-    cell.LevelField = &input;
+    cell.LevelField = &MakeNumberField(field, 28, 3);
 }
 
 void BuildMapMaker(engine::GameObject& root) {
@@ -124,15 +180,17 @@ void BuildMapMaker(engine::GameObject& root) {
     // Opaque: the world behind stays out of sight while a level is drawn.
     Backdrop(root, "Background", "Backdrop");
     UiKit::ShadowedLabel(root, "Header", "MAP MAKER", 44, {0.5f, 0.0f}, {1000.0f, 60.0f},
-                         {0.0f, 50.0f}, UiKit::Orange);
-    editor.txtTitle = &Label(root, "txtTitle", "", 48, {0.5f, 0.0f}, {1040.0f, 70.0f},
-                             {0.0f, 112.0f}, UiKit::Ink);
-    Label(root, "Hint", "Pick a brush, then tap or drag over the cells. The box sets the level.",
-          28, {0.5f, 0.0f}, {1060.0f, 44.0f}, {0.0f, 172.0f}, UiKit::Ink);
+                         {0.0f, kHeaderY}, UiKit::Orange);
+    editor.txtTitle = &Label(root, "txtTitle", "", 44, {0.5f, 0.0f}, {1040.0f, 60.0f},
+                             {0.0f, kTitleY}, UiKit::Ink);
+    Label(root, "Hint",
+          "Pick a brush, tap or drag over the cells; a box sets a level. Ctrl+Z undoes.", 26,
+          {0.5f, 0.0f}, {1070.0f, 40.0f}, {0.0f, kHintY}, UiKit::Ink);
+    BuildSettings(root, mapMaker);
 
     // The board: its panel is the touch surface, the cells lie on it.
     auto& boardPanel = Picture(root, "DrawMapTool", "Panel", {0.5f, 0.0f}, kBoardSize,
-                               {0.0f, 220.0f + kBoardSize.y * 0.5f});
+                               {0.0f, kBoardTop + kBoardSize.y * 0.5f});
     engine::GameObject& board = boardPanel.GetGameObject();
     auto& tool = board.AddComponent<DrawMapTool>();
     mapMaker.DrawMapTool = &tool;
@@ -146,19 +204,20 @@ void BuildMapMaker(engine::GameObject& root) {
     mapMaker.MapParent = &cells;
     mapMaker.GridLayoutGroup = &cellLayout;
 
-    // The palette: the target brushes on the first row, the cell brushes on the second.
+    // The palette: the target brushes on the first row, the cell brushes and the hole on the
+    // second.
     engine::GameObject& palette =
-        UiKit::Node(root, "Content", {0.5f, 0.0f}, {1040.0f, 320.0f}, {0.0f, 1440.0f});
+        UiKit::Node(root, "Content", {0.5f, 0.0f}, {1040.0f, 272.0f}, {0.0f, kPaletteY});
     auto& paletteLayout = palette.AddComponent<engine::ui::GridLayoutGroup>();
     paletteLayout.Constraint = engine::ui::GridLayoutGroup::ConstraintType::FIXED_COLUMN_COUNT;
-    paletteLayout.ConstraintCount = 4;
+    paletteLayout.ConstraintCount = kPaletteColumns;
     paletteLayout.CellSize = kBrushSize;
-    paletteLayout.Spacing = {10.0f, 14.0f};
+    paletteLayout.Spacing = {10.0f, 12.0f};
     paletteLayout.ChildAlignment = engine::ui::LayoutAlignment::MIDDLE_CENTER;
     mapMaker.Content = &palette;
 
-    editor.txtBrush = &Label(root, "txtBrush", "Brush: ERASER", 38, {0.5f, 0.0f}, {1000.0f, 56.0f},
-                             {0.0f, 1632.0f}, UiKit::Ink);
+    editor.txtBrush = &Label(root, "txtBrush", "Brush: ERASER", 34, {0.5f, 0.0f}, {1000.0f, 48.0f},
+                             {0.0f, kBrushLineY}, UiKit::Ink);
 
     struct Tool {
         const char* Name;
@@ -178,15 +237,16 @@ void BuildMapMaker(engine::GameObject& root) {
     float x = -kToolButtonStep * static_cast<float>(std::size(tools) - 1) * 0.5f;
     for (const Tool& entry : tools) {
         *entry.Field = &MakeButton(root, entry.Name, entry.Sprite, entry.Caption, {0.5f, 0.0f},
-                                   kToolButtonSize, {x, 1736.0f});
+                                   kToolButtonSize, {x, kToolY});
         x += kToolButtonStep;
     }
 
-    editor.txtStatus = &Label(root, "txtStatus", "", 30, {0.5f, 0.0f}, {1060.0f, 50.0f},
-                              {0.0f, 1846.0f}, UiKit::Ink);
+    // Two lines: the last thing said, and the goal warning while it holds.
+    editor.txtStatus = &Label(root, "txtStatus", "", 30, {0.5f, 0.0f}, {1070.0f, 84.0f},
+                              {0.0f, kStatusY}, UiKit::Ink);
     // The check's progress, then its result.
     editor.txtCheck = &Label(root, "txtCheck", "", 28, {0.5f, 0.0f}, {1060.0f, 44.0f},
-                             {0.0f, 1894.0f}, UiKit::Ink);
+                             {0.0f, kCheckY}, UiKit::Ink);
 
     // The marker, last so that it is drawn over everything; it never catches touches itself.
     auto& marker =

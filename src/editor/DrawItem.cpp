@@ -19,17 +19,22 @@ void DrawItem::Awake() {
 void DrawItem::Init(::TARGET_TYPE type) {
     TARGET_TYPE = type;
     GRID_TYPE = ::GRID_TYPE::NONE;
-    if (icon != nullptr) {
-        icon->SetSprite(Picture());
-    }
-    if (txtName != nullptr) {
-        txtName->SetText(std::string(Name()));
-    }
+    IsHole = false;
+    ShowFace();
 }
 
 void DrawItem::Init(::GRID_TYPE type) {
     GRID_TYPE = type;
     TARGET_TYPE = ::TARGET_TYPE::NONE;
+    IsHole = type == ::GRID_TYPE::NONE;
+    ShowFace();
+}
+
+void DrawItem::InitHole() {
+    Init(::GRID_TYPE::NONE);
+}
+
+void DrawItem::ShowFace() {
     if (icon != nullptr) {
         icon->SetSprite(Picture());
     }
@@ -55,6 +60,9 @@ const engine::Sprite* DrawItem::Picture() const {
     if (mapMaker == nullptr) {
         return nullptr;
     }
+    if (IsHole) {
+        return mapMaker->GetSpriteUI(EnumUtil::ToName(::TARGET_TYPE::NONE));
+    }
     if (TARGET_TYPE != ::TARGET_TYPE::NONE) {
         return mapMaker->GetSpriteUI(EnumUtil::ToName(TARGET_TYPE));
     }
@@ -65,6 +73,9 @@ const engine::Sprite* DrawItem::Picture() const {
 }
 
 std::string_view DrawItem::Name() const {
+    if (IsHole) {
+        return HoleName;
+    }
     return TARGET_TYPE != ::TARGET_TYPE::NONE ? EnumUtil::ToName(TARGET_TYPE)
                                               : EnumUtil::ToName(GRID_TYPE);
 }

@@ -9,7 +9,11 @@ void DrawMapTool::OnPointerDown(const engine::ui::PointerData& pointer) {
     if (IsDrag && pointer.PointerId != m_PointerId) {
         return;
     }
+    const bool starts = !IsDrag;
     m_PointerId = pointer.PointerId;
+    if (starts) {
+        StrokeStarted.Invoke();
+    }
     MoveMarker(pointer);
     if (Pointer != nullptr) {
         Pointer->SetActive(true);
@@ -38,6 +42,7 @@ void DrawMapTool::OnPointerUp(const engine::ui::PointerData& pointer) {
         Pointer->SetActive(false);
     }
     IsDrag = false;
+    StrokeEnded.Invoke();
 }
 
 void DrawMapTool::SetCursor(const engine::Sprite* sprite) {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,11 @@ public:
     bool IsDrag = false;
     // The last pointer position in screen pixels, z = 0.
     glm::vec3 mousePos{0.0f};
+    // A stroke is a press, the drag and the release of the drawing finger. StrokeStarted runs
+    // on its press before anything is painted; StrokeEnded on its release, after the last
+    // paint.
+    engine::ui::UiEvent<> StrokeStarted;
+    engine::ui::UiEvent<> StrokeEnded;
 
     // Moves the marker to the pointer, shows it, and starts drawing.
     void OnPointerDown(const engine::ui::PointerData& pointer) override;

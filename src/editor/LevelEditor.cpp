@@ -151,6 +151,9 @@ LevelEditor* LevelEditor::Open(engine::World& world, const LevelEditorSettings& 
             editor->WriteLevelFile();
         }
     });
+    mapMaker->Said.AddListener([editor](const std::string& line) { editor->SetStatus(line); });
+    mapMaker->GoalWarningChanged.AddListener([editor] { editor->ShowStatus(); });
+    mapMaker->SettingsChanged.AddListener([editor] { editor->ShowTitle(); });
     if (editor->btnPlay != nullptr) {
         editor->btnPlay->OnClick.AddListener([editor] { editor->Play(); });
     }
@@ -201,6 +204,11 @@ void LevelEditor::Play() {
     levelManager->LevelOverride = m_LevelNumber;
     levelManager->SetGAME_STATE(GAME_STATE::START);
     screens->pfb_GamePlay->ActiveNormalPopup(true);
+    // The screen's header names the profile's level when the level starts; this one is the
+    // editor's.
+    if (screens->pfb_GamePlay->txtLevel != nullptr) {
+        screens->pfb_GamePlay->txtLevel->SetText("Level " + std::to_string(m_LevelNumber));
+    }
     m_Playing = true;
     engine::Log::Info("Playing " + m_FileName + " from the map maker; Escape comes back");
 }
@@ -275,25 +283,45 @@ void LevelEditor::Update() {
         m_LayoutShown = true;
         if (m_ShowStoredLayout) {
             m_MapMaker->OnLoadMap();
+            m_MapMaker->ClearHistory();  // undo stops at the level as it was opened
         }
     }
-    if (txtBrush != nullptr && m_MapMaker != nullptr) {
-        const MapMakerPointer* pointer = m_MapMaker->GetPointer();
-        const DrawItem* brush = pointer != nullptr ? pointer->CurrentDrawItem : nullptr;
-        txtBrush->SetText("Brush: " +
-                          (brush != nullptr ? std::string(brush->Name()) : std::string("ERASER")));
-    }
+    ShowBrush();
     if (m_Playing && GetWorld().GetInput().WasPressed("Escape")) {
         BackToEditor();
     }
 }
 
+void LevelEditor::ShowBrush() {
+    if (txtBrush == nullptr || m_MapMaker == nullptr) {
+        return;
+    }
+    const MapMakerPointer* pointer = m_MapMaker->GetPointer();
+    const DrawItem* brush = pointer != nullptr ? pointer->CurrentDrawItem : nullptr;
+    if (m_BrushShown && brush == m_ShownBrush) {
+        return;
+    }
+    m_BrushShown = true;
+    m_ShownBrush = brush;
+    txtBrush->SetText("Brush: " +
+                      (brush != nullptr ? std::string(brush->Name()) : std::string("ERASER")));
+}
+
 void LevelEditor::SetStatus(std::string line) {
     m_Status = std::move(line);
     engine::Log::Info("Map maker: " + m_Status);
-    if (txtStatus != nullptr) {
-        txtStatus->SetText(m_Status);
+    ShowStatus();
+}
+
+void LevelEditor::ShowStatus() {
+    if (txtStatus == nullptr) {
+        return;
     }
+    if (m_MapMaker == nullptr || m_MapMaker->GoalWarning().empty()) {
+        txtStatus->SetText(m_Status);
+        return;
+    }
+    txtStatus->SetText(m_Status + "\n" + m_MapMaker->GoalWarning());
 }
 
 void LevelEditor::ShowEditor(bool shown) {
@@ -308,8 +336,13 @@ void LevelEditor::ShowTitle() {
     if (txtTitle == nullptr || m_Level == nullptr) {
         return;
     }
+    // Until the map maker has started, its numbers are the description's.
     const LevelData& level = m_Level->LevelData;
-    txtTitle->SetText("Level " + std::to_string(m_LevelNumber) + "   " +
-                      std::to_string(level.Width) + " x " + std::to_string(level.Height) + "   " +
-                      std::to_string(level.CreateNumber) + " summons");
+    const bool started = m_MapMaker != nullptr && m_MapMaker->Width() > 0;
+    const int width = started ? m_MapMaker->Width() : level.Width;
+    const int height = started ? m_MapMaker->Height() : level.Height;
+    const int summons = started ? m_MapMaker->Summons() : level.CreateNumber;
+    txtTitle->SetText("Level " + std::to_string(m_LevelNumber) + "   " + std::to_string(width) +
+                      " x " + std::to_string(height) + "   " + std::to_string(summons) +
+                      " summons");
 }

@@ -17,6 +17,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
+class DrawItem;
 class pfb_MapMaker;
 
 // What to open the map maker on.
@@ -39,9 +40,13 @@ struct LevelEditorSettings {
 //   a new level too and says so, and a save then replaces it.
 // - Save: the map maker updates the description, then the file is written atomically (see
 //   LevelConfigJson::SaveFile); the status line says "Saved Levels/<n>.json" or why not, and
-//   a failed write leaves the old file as it was.
+//   a failed write leaves the old file as it was. Nothing else writes the file: an undo after a
+//   save changes the drawing, not the file, until the next save.
+// - The status line shows the last thing said: by the editor, or by the map maker (a refused
+//   value, an undo, cells dropped). Under it, the map maker's goal warning while it holds.
 // - Play saves first and, once the file is written, hides the editor and starts that level in
-//   the game (the level manager's LevelOverride), on the gameplay screen. Escape leaves the
+//   the game (the level manager's LevelOverride), on the gameplay screen, whose header then
+//   names the level the editor has open (the player's profile is left alone). Escape leaves the
 //   level as the game does (END, then "despawn" returns the board to its pools), hides the
 //   game's screens and shows the editor again, with the drawing as it was.
 // - Check plays the drawing CheckRuns times with the level bot's tool in a child process (see
@@ -80,6 +85,7 @@ public:
     [[nodiscard]] const ::LevelConfig& EditedLevel() const { return *m_Level; }
     [[nodiscard]] pfb_MapMaker& MapMaker() const { return *m_MapMaker; }
     [[nodiscard]] bool IsPlaying() const { return m_Playing; }
+    // The last thing said, without the goal warning.
     [[nodiscard]] const std::string& StatusLine() const { return m_Status; }
     [[nodiscard]] const std::string& CheckLine() const { return m_CheckLine; }
     [[nodiscard]] bool IsChecking() const { return m_Check.IsRunning(); }
@@ -99,8 +105,13 @@ public:
 
 private:
     void SetStatus(std::string line);
+    // The status line on screen: the last thing said, and the goal warning under it.
+    void ShowStatus();
     void ShowEditor(bool shown);
+    // "Level 5   8 x 8   10 summons": the level, and the board and summons being edited.
     void ShowTitle();
+    // The brush line, when the brush changed since it was last shown.
+    void ShowBrush();
     // The check line for where the check is; written to the screen only when it changes, unless
     // `always`.
     void ShowCheck(bool always = false);
@@ -123,4 +134,7 @@ private:
     int m_CheckShownRuns = -1;
     // OnSave for a check: the level's own file is left alone.
     bool m_SavingForCheck = false;
+    // The brush the brush line names; m_BrushShown is false until it names one.
+    const DrawItem* m_ShownBrush = nullptr;
+    bool m_BrushShown = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <glm/vec4.hpp>
 
 #include "editor/DrawItem.h"
 #include "editor/DrawMapTool.h"
@@ -14,6 +15,10 @@
 #include "foundation/EnumUtil.h"
 
 namespace {
+// A hole shows the board's panel through a dark patch: nothing stands there.
+constexpr glm::vec4 kHoleTint{0.05f, 0.06f, 0.12f, 0.55f};
+constexpr glm::vec4 kCellTint{1.0f, 1.0f, 1.0f, 1.0f};
+
 ::DrawMapTool* TouchSurface() {
     pfb_MapMaker* mapMaker = pfb_MapMaker::Existing();
     return mapMaker != nullptr ? mapMaker->DrawMapTool : nullptr;
@@ -27,6 +32,7 @@ void MapMakerGrid::Awake() {
     if (LevelField != nullptr) {
         LevelField->OnValueChanged.AddListener(
             [this](const std::string& text) { OnLevelEdited(text); });
+        LevelField->OnEndEdit.AddListener([this](const std::string&) { OnLevelEditEnded(); });
     }
 }
 
@@ -64,8 +70,15 @@ void MapMakerGrid::OnReset() {
 
 void MapMakerGrid::UpdateUI() {
     const pfb_MapMaker* mapMaker = pfb_MapMaker::Existing();
-    if (imgGrid != nullptr && mapMaker != nullptr) {
+    if (imgGrid != nullptr && IsHole()) {
+        imgGrid->SetSprite(nullptr);
+        imgGrid->Color = kHoleTint;
+    } else if (imgGrid != nullptr && mapMaker != nullptr) {
         imgGrid->SetSprite(mapMaker->GetSpriteGameplay(EnumUtil::ToName(MapTargetData.GRID_TYPE)));
+        imgGrid->Color = kCellTint;
+    }
+    if (LevelField != nullptr) {
+        LevelField->GetGameObject().SetActive(!IsHole());  // a hole has no target to level
     }
     if (imgTarget == nullptr) {
         return;
@@ -80,18 +93,24 @@ void MapMakerGrid::UpdateUI() {
     imgTarget->GetGameObject().SetActive(true);
 }
 
-void MapMakerGrid::Draw(const DrawItem* brush) {
+bool MapMakerGrid::Draw(const DrawItem* brush) {
     if (brush == nullptr) {
         OnReset();
-        return;
+        return true;
     }
-    if (brush->TARGET_TYPE != ::TARGET_TYPE::NONE) {
+    if (brush->IsHole) {
+        MapTargetData.GRID_TYPE = ::GRID_TYPE::NONE;
+        MapTargetData.TARGET_TYPE = ::TARGET_TYPE::NONE;
+    } else if (brush->TARGET_TYPE != ::TARGET_TYPE::NONE) {
+        if (IsHole()) {
+            return false;
+        }
         MapTargetData.TARGET_TYPE = brush->TARGET_TYPE;
-    }
-    if (brush->GRID_TYPE != ::GRID_TYPE::NONE) {
+    } else if (brush->GRID_TYPE != ::GRID_TYPE::NONE) {
         MapTargetData.GRID_TYPE = brush->GRID_TYPE;
     }
     UpdateUI();
+    return true;
 }
 
 void MapMakerGrid::DrawWithCurrentBrush() {
@@ -99,7 +118,11 @@ void MapMakerGrid::DrawWithCurrentBrush() {
     if (tool == nullptr || tool->MapMakerPointer == nullptr) {
         return;  // no map maker around: nothing says what to paint
     }
-    Draw(tool->MapMakerPointer->CurrentDrawItem);
+    if (!Draw(tool->MapMakerPointer->CurrentDrawItem)) {
+        if (pfb_MapMaker* mapMaker = pfb_MapMaker::Existing()) {
+            mapMaker->OnHoleRefusedTarget();
+        }
+    }
 }
 
 void MapMakerGrid::OnPointerDown(const engine::ui::PointerData& pointer) {
@@ -129,6 +152,12 @@ void MapMakerGrid::OnLevelEdited(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
     if (error == std::errc() && end == text.data() + text.size()) {
         MapTargetData.LevelTarget = level;
+    }
+}
+
+void MapMakerGrid::OnLevelEditEnded() {
+    if (pfb_MapMaker* mapMaker = pfb_MapMaker::Existing()) {
+        mapMaker->CommitStep(pfb_MapMaker::Step::LEVEL);
     }
 }
 

@@ -39,14 +39,20 @@ public:
     void Init(::GRID_TYPE type);
     // Back to NORMAL without a target; the level and its field stay.
     void OnReset();
-    // Shows the record: the cell picture of its type, the target picture of its target (hidden
-    // for none).
+    // Shows the record: the cell picture of its type (a dark patch for a hole, without the level
+    // box), the target picture of its target (hidden for none).
     void UpdateUI();
 
+    // Whether the cell is a hole (type NONE).
+    [[nodiscard]] bool IsHole() const { return MapTargetData.GRID_TYPE == ::GRID_TYPE::NONE; }
+
     // Paints the cell with `brush`; null is the eraser. A target brush leaves the cell's type,
-    // a cell brush leaves its target.
-    void Draw(const DrawItem* brush);
-    // Paints the cell with the map maker's current brush (a tap, or the marker entering it).
+    // a cell brush leaves its target, the hole brush takes the target away with the cell. A
+    // hole takes no target: a target brush leaves a hole as it is and returns false (the only
+    // false). A cell brush or the eraser fills a hole again.
+    bool Draw(const DrawItem* brush);
+    // Paints the cell with the map maker's current brush (a tap, or the marker entering it),
+    // telling the map maker when a hole refused it.
     void DrawWithCurrentBrush();
 
     void OnPointerDown(const engine::ui::PointerData& pointer) override;
@@ -60,5 +66,7 @@ protected:
 private:
     // A whole decimal number (digits only) becomes the target's level; other text is ignored.
     void OnLevelEdited(const std::string& text);
+    // The box lost the focus: the level typed is one step of the map maker's undo.
+    void OnLevelEditEnded();
     void ShowLevel();
 };

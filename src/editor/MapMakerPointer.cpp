@@ -89,7 +89,11 @@ void MapMakerPointer::CheckOverlaps() {
 }
 
 void MapMakerPointer::OnOverlapEnter(MapMakerGrid& cell) {
-    cell.Draw(CurrentDrawItem);
+    if (!cell.Draw(CurrentDrawItem)) {
+        if (pfb_MapMaker* mapMaker = pfb_MapMaker::Existing()) {
+            mapMaker->OnHoleRefusedTarget();
+        }
+    }
 }
 
 std::vector<MapMakerGrid*> MapMakerPointer::Overlapping() const {

@@ -27,6 +27,7 @@ struct TextEvent {
 };
 
 // A key going down, named as the platform names keys: "Escape", "Return", "Space", "M", "F1".
+// A key pressed while Ctrl is held comes a second time, as "Ctrl+" and its name ("Ctrl+Z").
 // Typing into a text field sends its keys both ways: as text events to the field and as key
 // events to whoever asks.
 struct KeyEvent {

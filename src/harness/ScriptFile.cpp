@@ -75,6 +75,8 @@ struct VerbInfo {
     // What follows the verb, as the "needs" message names it; empty for none.
     std::string_view Arguments;
     int ArgumentCount;
+    // The one argument is the rest of the line, blanks inside and all.
+    bool RestOfLine = false;
 };
 
 constexpr VerbInfo kVerbs[] = {
@@ -86,6 +88,7 @@ constexpr VerbInfo kVerbs[] = {
     {"tap-screen", ScriptVerb::TAP_SCREEN, "X Y", 2},
     {"key", ScriptVerb::KEY, "NAME", 1},
     {"focus", ScriptVerb::FOCUS, "lost|gained", 1},
+    {"type", ScriptVerb::TYPE, "TEXT", 1, true},
     {"dump", ScriptVerb::DUMP, "", 0},
     {"quit", ScriptVerb::QUIT, "", 0},
 };
@@ -194,6 +197,25 @@ void ScriptFile::ParseLine(std::string_view line, int lineNumber) {
     }
     const std::string verbWord(verb->Word);
     const std::size_t argumentCount = words.size() - 2;
+    if (verb->RestOfLine) {
+        if (argumentCount == 0) {
+            AddError(lineNumber, verbWord + " needs " + std::string(verb->Arguments));
+            return;
+        }
+        // From the first word after the verb to the end of the last one.
+        const std::size_t from = static_cast<std::size_t>(words[2].data() - line.data());
+        const std::size_t to =
+            static_cast<std::size_t>(words.back().data() - line.data()) + words.back().size();
+        ScriptAction action;
+        action.Time = *time;
+        action.Verb = verb->Verb;
+        action.Line = lineNumber;
+        action.Name = std::string(line.substr(from, to - from));
+        m_PreviousTime = *time;
+        m_PreviousTimeText = timeText;
+        m_Actions.push_back(std::move(action));
+        return;
+    }
     if (argumentCount != static_cast<std::size_t>(verb->ArgumentCount)) {
         AddError(lineNumber, verb->ArgumentCount == 0
                                  ? verbWord + " takes no arguments"
@@ -266,6 +288,7 @@ void ScriptFile::ParseLine(std::string_view line, int lineNumber) {
                 return;
             }
             break;
+        case ScriptVerb::TYPE:  // read above, as the rest of the line
         case ScriptVerb::TAP_WELL:
         case ScriptVerb::DUMP:
         case ScriptVerb::QUIT:

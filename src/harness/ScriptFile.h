@@ -16,6 +16,7 @@ enum class ScriptVerb {
     TAP_SCREEN,   // T tap-screen X Y   (reference pixels, 1080 x 1920, origin top left)
     KEY,          // T key NAME
     FOCUS,        // T focus lost | T focus gained   (the window losing or getting focus back)
+    TYPE,         // T type TEXT   (the rest of the line, into the focused text field)
     DUMP,         // T dump
     QUIT,         // T quit
 };
@@ -32,7 +33,7 @@ struct ScriptAction {
     glm::ivec2 ToCell{0};
     // The point of tap-screen, reference pixels.
     glm::vec2 Point{0.0f};
-    // The button of press, the key of key, "lost" or "gained" for focus.
+    // The button of press, the key of key, "lost" or "gained" for focus, the text of type.
     std::string Name;
 };
 
@@ -43,8 +44,9 @@ struct ScriptAction {
 //   2   drag 1 1 2 1
 //
 // Times are non-negative decimal game seconds and never go back from one line to the next. Cell
-// numbers are positive integers. Every bad line gives one message "<file>:<line>: <reason>" and is
-// left out; the other lines are still read.
+// numbers are positive integers. The TEXT of type is the rest of its line without the blanks
+// around it (blanks inside are kept; a '#' still starts a comment). Every bad line gives one
+// message "<file>:<line>: <reason>" and is left out; the other lines are still read.
 class ScriptFile {
 public:
     // Reads the file; an unreadable file gives the one message "<path>: cannot open the file".

@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/TouchDispatcher.h"
 #include "flow/GameManager.h"
 #include "flow/level/LevelData.h"
@@ -226,6 +227,9 @@ void ScriptRunner::Perform(const ScriptAction& action) {
             // As the window reports it: to every active component, between two frames.
             m_World->ApplicationFocus(action.Name == "gained");
             break;
+        case ScriptVerb::TYPE:
+            Type(action);
+            break;
         case ScriptVerb::DUMP:
             if (m_Dump) {
                 m_Dump();
@@ -313,6 +317,21 @@ void ScriptRunner::Press(const ScriptAction& action) {
     const engine::ui::Rect rect =
         engine::ui::RectTransform::PlacementOf(pressable.front()->GetGameObject()).Screen;
     BeginTap(rect.Center());
+}
+
+void ScriptRunner::Type(const ScriptAction& action) {
+    engine::ui::TextField* field = engine::ui::TextInput::Focused(*m_World);
+    if (field == nullptr) {
+        engine::Log::Error(m_Script.Where(action) + ": type: no text field has the focus");
+        return;
+    }
+    // Each backspace takes at most one code point, and a code point is at least a byte.
+    for (std::size_t left = field->GetText().size(); left > 0 && !field->GetText().empty();
+         --left) {
+        engine::ui::TextInput::Backspace(*m_World);
+    }
+    engine::ui::TextInput::Type(*m_World, action.Name);
+    engine::ui::TextInput::Submit(*m_World);
 }
 
 void ScriptRunner::Fail(const ScriptAction& action, const std::string& reason) {

@@ -29,9 +29,14 @@ class Button;
 // frame after its release. Everything depends only on game time and frames, so a run replays
 // exactly. (A drag's length is game time: with the time scale at 0 it never ends.)
 //
+// `type TEXT` types at once into the text field that has the focus (a tap on a field gives it),
+// through the same path as the keyboard's text: the field's text is backspaced away, TEXT
+// typed and Return pressed, so the field ends its edit holding TEXT (cut to its length).
+//
 // Two kinds of trouble:
 // - A button that cannot be pressed (unknown, hidden, on a screen not shown, not interactable,
-//   covered) is an error line "<file>:<line>: press <name>: <reason>"; the run goes on.
+//   covered) is an error line "<file>:<line>: press <name>: <reason>"; the run goes on. So is a
+//   type with no field focused: "<file>:<line>: type: no text field has the focus".
 // - A cell the current board does not have (or no board, camera, well or bin to touch) fails
 //   the run: the message goes out as an error line, Error() holds it, and no further action runs.
 //   A failed run ends with FailureExitCode.
@@ -78,6 +83,7 @@ private:
     void BeginTap(glm::vec2 at);
     void BeginDrag(glm::vec2 from, glm::vec2 to);
     void Press(const ScriptAction& action);
+    void Type(const ScriptAction& action);
     void Fail(const ScriptAction& action, const std::string& reason);
 
     // Screen points of the board's parts; empty (and the run failed) when there is none.

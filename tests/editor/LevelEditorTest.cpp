@@ -12,8 +12,10 @@
 #include "board/MapManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "flow/Facade.h"
 #include "flow/GameManager.h"
 #include "flow/LevelConfigJson.h"
+#include "flow/PlayerData.h"
 #include "flow/ScratchDirectory.h"
 #include "flow/level/GridProperties.h"
 #include "meta/pfb_Home.h"
@@ -346,6 +348,147 @@ TEST_F(LevelEditorTest, SecondEditorDoesNotOpenOverTheFirst) {
     EXPECT_EQ(
         capture.Count(engine::LogLevel::ERROR, "The map maker cannot open: it is open already"), 1);
     EXPECT_EQ(pfb_MapMaker::Existing(), &screen->MapMaker());
+}
+
+TEST_F(LevelEditorTest, GameplayHeaderNamesTheLevelPlayedFromTheEditorAndTheProfileKeepsItsOwn) {
+    auto screen = Open(11, 3, 3, 10);
+    PlayerData& profile = *screen->Test().Root()->PlayerData;
+    const int profileLevel = profile.GetCurrentLevel();
+    ASSERT_NE(profileLevel, 11);
+    const engine::ui::Text& header = *UIManager::Existing()->pfb_GamePlay->txtLevel;
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("play " + std::to_string(round));
+        screen->Tap(*screen->Editor().btnPlay);
+        ASSERT_TRUE(screen->Editor().IsPlaying());
+        EXPECT_EQ(header.GetText(), "Level 11");
+        screen->Test().Advance(0.5f);
+        EXPECT_EQ(header.GetText(), "Level 11") << "the header stays while the level plays";
+        EXPECT_EQ(profile.GetCurrentLevel(), profileLevel);
+        EXPECT_EQ(screen->World().GetPreferences().GetInt("CurrentLevel", profileLevel),
+                  profileLevel)
+            << "nothing stored for it either";
+        screen->PressKey("Escape");
+    }
+}
+
+TEST_F(LevelEditorTest, MoreThanFourKindsOfGoalShowAWarningOnSaveAndPlayUntilOneGoes) {
+    struct Case {
+        const char* Name;
+        engine::ui::Button* (*Button)(MapMakerScreen& screen);
+    };
+    const Case cases[] = {
+        {"save", [](MapMakerScreen& s) { return s.MapMaker().btnSave; }},
+        {"play", [](MapMakerScreen& s) { return s.Editor().btnPlay; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto screen = Open(8, 4, 2, 10);
+        const char* brushes[] = {"WET", "DRY", "POISONED", "ROCK", "WHEAT", "CARROT"};
+        for (std::size_t i = 0; i < std::size(brushes); ++i) {
+            screen->TapBrush(brushes[i]);
+            screen->TapCell(static_cast<int>(i % 4) + 1, static_cast<int>(i / 4) + 1);
+        }
+        EXPECT_EQ(screen->MapMaker().GoalWarning(), "") << "only a save or a play warns";
+        EXPECT_EQ(screen->Editor().txtStatus->GetText(), screen->Editor().StatusLine());
+
+        engine::LogCapture capture;
+        screen->Tap(*c.Button(*screen));
+        screen->PressKey("Escape");  // back from playing; nothing while editing
+        EXPECT_FALSE(screen->Editor().IsPlaying());
+        EXPECT_EQ(capture.Count(engine::LogLevel::ERROR, "Target lớn hơn 4"), 1);
+        EXPECT_EQ(screen->Editor().txtStatus->GetText(),
+                  screen->Editor().StatusLine() +
+                      "\nOnly the first 4 kinds of goal are kept: remove 2 kinds");
+        EXPECT_EQ(LevelConfigJson::LoadFile(LevelFile(8))
+                      ->LevelData.WinTargetData->ListCollectItem.size(),
+                  4u);
+
+        // Erasing one kind counts down; the second brings the drawing to four kinds.
+        screen->Tap(*screen->MapMaker().btnDelete);
+        screen->TapCell(2, 2);
+        EXPECT_EQ(screen->MapMaker().GoalWarning(),
+                  "Only the first 4 kinds of goal are kept: remove 1 kind");
+        screen->TapCell(1, 2);
+        EXPECT_EQ(screen->MapMaker().GoalWarning(), "");
+        EXPECT_EQ(screen->Editor().txtStatus->GetText(), screen->Editor().StatusLine());
+        // Undo brings the fifth kind back, but no warning until the next save.
+        screen->Undo();
+        EXPECT_EQ(screen->MapMaker().GoalKinds(), 5);
+        EXPECT_EQ(screen->MapMaker().GoalWarning(), "");
+    }
+}
+
+TEST_F(LevelEditorTest, SummonsAndBoardSizeAreSavedAndPlayedAndChecked) {
+    auto screen = Open(5, 8, 8, 10);
+    using Setting = MapMakerSettings::Setting;
+    screen->TypeSetting(Setting::SUMMONS, "40");
+    screen->TypeSetting(Setting::WIDTH, "5");
+    screen->TypeSetting(Setting::HEIGHT, "4");
+    EXPECT_EQ(screen->Editor().txtTitle->GetText(), "Level 5   5 x 4   40 summons");
+    EXPECT_EQ(screen->Editor().StatusLine(), "Board 5 x 4: no painted cell was dropped");
+    EXPECT_FALSE(fs::exists(LevelFile(5))) << "nothing is written before a save";
+    screen->TypeSetting(Setting::WIDTH, "20");
+    EXPECT_EQ(screen->Editor().StatusLine(),
+              "A board is 1 to 10 cells each way: 20 x 4 is refused");
+
+    screen->Tap(*screen->Editor().btnPlay);
+    ASSERT_TRUE(screen->Editor().IsPlaying());
+    const auto stored = LevelConfigJson::LoadFile(LevelFile(5));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->LevelData.CreateNumber, 40);
+    EXPECT_EQ(stored->LevelData.Width, 5);
+    EXPECT_EQ(stored->LevelData.Height, 4);
+    GameManager& game = *screen->Test().LevelManager();
+    EXPECT_EQ(game.CurrentLevelData->CreateNumber, 40);
+    EXPECT_EQ(game.MapManager->ListGridController.size(), 20u);
+    screen->PressKey("Escape");
+
+    // A check plays the drawing as it is now, without writing the file.
+    screen->TypeSetting(Setting::SUMMONS, "33");
+    screen->Editor().CheckTool = m_Data.Path() / "no-such-tool";
+    screen->Tap(*screen->Editor().btnCheck);
+    EXPECT_EQ(screen->Editor().EditedLevel().LevelData.CreateNumber, 33);
+    EXPECT_EQ(LevelConfigJson::LoadFile(LevelFile(5))->LevelData.CreateNumber, 40);
+}
+
+TEST_F(LevelEditorTest, UndoAfterASaveLeavesTheFileUntilTheNextSave) {
+    LevelConfig level = LevelOf(3, 3, {Record(2, 2, GRID_TYPE::DRY, TARGET_TYPE::NONE)});
+    level.LevelData.Level = 4;
+    level.LevelData.WinTargetData = WinTargetData{};
+    StoreLevel(4, level);
+    auto screen = Open(4);
+    screen->Undo();
+    EXPECT_EQ(screen->Editor().StatusLine(), "Nothing to undo") << "opening is no step";
+    EXPECT_EQ(screen->Cell(2, 2).MapTargetData.GRID_TYPE, GRID_TYPE::DRY);
+
+    screen->TapBrush("WET");
+    screen->TapCell(1, 1);
+    screen->Tap(*screen->MapMaker().btnSave);
+    const std::string saved = ScratchDirectory::Read(LevelFile(4));
+    screen->Undo();
+    EXPECT_EQ(screen->Editor().StatusLine(), "Undid the stroke: nothing more to undo");
+    EXPECT_EQ(screen->Editor().txtStatus->GetText(), "Undid the stroke: nothing more to undo");
+    EXPECT_EQ(screen->Cell(1, 1).MapTargetData.GRID_TYPE, GRID_TYPE::NORMAL);
+    EXPECT_EQ(ScratchDirectory::Read(LevelFile(4)), saved);
+
+    screen->Tap(*screen->MapMaker().btnSave);
+    EXPECT_EQ(LevelConfigJson::LoadFile(LevelFile(4))->LevelData.ListMapTargetData,
+              level.LevelData.ListMapTargetData);
+}
+
+TEST_F(LevelEditorTest, RocksAndHolesArePlayedAsDrawn) {
+    auto screen = Open(6, 3, 2, 10);
+    screen->TapBrush("ROCK");
+    screen->TapCell(1, 1);
+    screen->TapBrush("HOLE");
+    screen->TapCell(3, 2);
+    screen->Tap(*screen->Editor().btnPlay);
+    ASSERT_TRUE(screen->Editor().IsPlaying());
+    GameManager& game = *screen->Test().LevelManager();
+    EXPECT_EQ(BoardCell(game, 1, 1), Record(1, 1, GRID_TYPE::NORMAL, TARGET_TYPE::ROCK, 1));
+    EXPECT_EQ(BoardCell(game, 3, 2).GRID_TYPE, GRID_TYPE::NONE);
+    EXPECT_EQ(BoardCell(game, 3, 2).TARGET_TYPE, TARGET_TYPE::NONE);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "editor/DrawItem.h"
 #include "editor/LevelEditor.h"
 #include "editor/MapMakerGrid.h"
+#include "editor/MapMakerSettings.h"
 #include "editor/pfb_MapMaker.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -126,9 +127,8 @@ public:
         Release(points.back());
     }
 
-    // Taps the cell's level field, clears it and types `text`.
-    void TypeLevel(int x, int z, const std::string& text) {
-        engine::ui::TextField& field = *Cell(x, z).LevelField;
+    // Taps the field, clears it, types `text` and presses Return.
+    void TypeInto(engine::ui::TextField& field, const std::string& text) {
         Tap(field);
         EXPECT_TRUE(field.IsFocused());
         for (std::size_t i = 0; i < 4; ++i) {
@@ -138,6 +138,25 @@ public:
         World().GetInput().PushText({engine::TextEvent::Kind::SUBMIT, {}});
         m_World.Frame();
     }
+    // Taps the cell's level field, clears it and types `text`.
+    void TypeLevel(int x, int z, const std::string& text) {
+        TypeInto(*Cell(x, z).LevelField, text);
+    }
+
+    // The level's number fields and their step buttons.
+    [[nodiscard]] MapMakerSettings& Settings() {
+        MapMakerSettings* settings = m_MapMaker->GetGameObject().GetComponent<MapMakerSettings>();
+        EXPECT_NE(settings, nullptr);
+        return *settings;
+    }
+    [[nodiscard]] MapMakerSettings::Row& SettingRow(MapMakerSettings::Setting setting) {
+        return Settings().RowOf(setting);
+    }
+    void TypeSetting(MapMakerSettings::Setting setting, const std::string& text) {
+        TypeInto(*SettingRow(setting).Field, text);
+    }
+    // Ctrl+Z, as the keyboard sends it.
+    void Undo() { PressKey("Ctrl+Z"); }
 
     void PressKey(const std::string& name) {
         World().GetInput().PushKey({name});

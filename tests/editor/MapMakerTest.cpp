@@ -39,21 +39,28 @@ bool TargetShown(const MapMakerGrid& cell) {
     return cell.imgTarget->GetGameObject().ActiveInHierarchy();
 }
 
-TEST(MapMakerTest, PaletteOffersThePaintableTargetsThenTheCellTypes) {
+TEST(MapMakerTest, PaletteOffersThePaintableTargetsThenTheCellTypesThenTheHole) {
     auto screen = MapMakerScreen::OnLevel(LevelOf(3, 2));
     std::vector<std::string> names;
     for (const DrawItem* item : screen->MapMaker().Palette()) {
         names.emplace_back(item->Name());
-        EXPECT_NE(item->TARGET_TYPE == TARGET_TYPE::NONE, item->GRID_TYPE == GRID_TYPE::NONE)
-            << item->Name() << " paints exactly one thing";
+        const int painted = (item->TARGET_TYPE != TARGET_TYPE::NONE ? 1 : 0) +
+                            (item->GRID_TYPE != GRID_TYPE::NONE ? 1 : 0) + (item->IsHole ? 1 : 0);
+        EXPECT_EQ(painted, 1) << item->Name() << " paints exactly one thing";
         EXPECT_EQ(item->txtName->GetText(), item->Name());
         EXPECT_NE(item->icon->GetSprite(), nullptr) << item->Name() << " shows its picture";
         EXPECT_EQ(item->GetGameObject().GetParent(), screen->MapMaker().Content);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"SMALL_FLAME", "CARROT", "WATERMELON", "WHEAT",
-                                               "NORMAL", "WET", "DRY", "POISONED"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ROCK", "SMALL_FLAME", "CARROT", "WATERMELON", "WHEAT",
+                                        "NORMAL", "WET", "DRY", "POISONED", "HOLE"}));
     EXPECT_EQ(screen->Brush("WET").Picture(), screen->MapMaker().GetSpriteGameplay("WET"));
     EXPECT_EQ(screen->Brush("CARROT").Picture(), screen->MapMaker().GetSpriteUI("CARROT"));
+    EXPECT_EQ(screen->Brush("ROCK").Picture(), screen->MapMaker().GetSpriteUI("ROCK"));
+    EXPECT_EQ(screen->Brush("HOLE").Picture(), screen->MapMaker().GetSpriteUI("NONE"))
+        << "the hole shows the empty frame";
+    EXPECT_EQ(screen->Brush("HOLE").GRID_TYPE, GRID_TYPE::NONE);
+    EXPECT_EQ(screen->Brush("HOLE").TARGET_TYPE, TARGET_TYPE::NONE);
 }
 
 TEST(MapMakerTest, BoardIsBuiltRowByRowAndDrawnLikeTheGameBoard) {
@@ -381,7 +388,7 @@ TEST(MapMakerTest, WithoutALevelTheScreenBuildsNoBoardAndSavesNothing) {
     engine::LogCapture capture;
     auto screen = MapMakerScreen::OnLevel(nullptr);
     EXPECT_TRUE(screen->MapMaker().ListMapMakerGrid.empty());
-    EXPECT_EQ(screen->MapMaker().Palette().size(), 8u) << "the palette needs no level";
+    EXPECT_EQ(screen->MapMaker().Palette().size(), 10u) << "the palette needs no level";
     EXPECT_EQ(capture.CountContaining(engine::LogLevel::ERROR, "no cell is made"), 1);
 
     screen->Tap(*screen->MapMaker().btnSave);

@@ -115,6 +115,8 @@ TEST(ScriptFileTest, NamesTheLineAndReasonOfEveryBadLine) {
          "run.txt:1: focus 'away' is neither lost nor gained"},
         {"focus states are exact", "1 focus Lost",
          "run.txt:1: focus 'Lost' is neither lost nor gained"},
+        {"type without text", "1 type", "run.txt:1: type needs TEXT"},
+        {"type of a comment only", "1 type   # 12", "run.txt:1: type needs TEXT"},
         {"quit with words", "1 quit now", "run.txt:1: quit takes no arguments"},
         {"comment cuts the arguments", "1 tap-cell 2 # 3", "run.txt:1: tap-cell needs X Z"},
     };
@@ -125,6 +127,34 @@ TEST(ScriptFileTest, NamesTheLineAndReasonOfEveryBadLine) {
         EXPECT_EQ(script.Errors(), (std::vector<std::string>{c.Error}));
         EXPECT_EQ(script.FirstError(), c.Error);
     }
+}
+
+TEST(ScriptFileTest, TypeTakesTheRestOfItsLineWithoutTheBlanksAround) {
+    struct Case {
+        const char* Line;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"2 type 12", "12"},
+        {"2\ttype\t7\t", "7"},
+        {"2 type   Level  one  # the name", "Level  one"},
+        {"2 type tap-cell 1 1", "tap-cell 1 1"},
+        {"2 type Mưa", "Mưa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const ScriptFile script = ScriptFile::Parse(c.Line, "run.txt");
+        EXPECT_TRUE(script.Ok()) << script.FirstError();
+        ASSERT_EQ(script.Actions().size(), 1u);
+        EXPECT_EQ(script.Actions()[0].Verb, ScriptVerb::TYPE);
+        EXPECT_DOUBLE_EQ(script.Actions()[0].Time, 2.0);
+        EXPECT_EQ(script.Actions()[0].Name, c.Text);
+    }
+    // Its time counts like any other line's.
+    const ScriptFile late = ScriptFile::Parse("3 dump\n2 type 5", "run.txt");
+    EXPECT_EQ(
+        late.Errors(),
+        (std::vector<std::string>{"run.txt:2: time 2 is earlier than the previous line's 3"}));
 }
 
 TEST(ScriptFileTest, BadLinesAreLeftOutAndTheRestIsStillRead) {

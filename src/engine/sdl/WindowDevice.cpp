@@ -259,6 +259,12 @@ bool WindowDevice::PollEvents(InputQueue& input) {
             const char* name = SDL_GetKeyName(event.key.keysym.sym);
             if (name != nullptr && name[0] != '\0') {
                 input.PushKey({name});
+                // With Ctrl held the key is also "Ctrl+Z", for shortcuts (the editor's undo).
+                const SDL_Keycode sym = event.key.keysym.sym;
+                if ((event.key.keysym.mod & KMOD_CTRL) != 0 && sym != SDLK_LCTRL &&
+                    sym != SDLK_RCTRL) {
+                    input.PushKey({std::string("Ctrl+") + name});
+                }
             }
         }
         if (event.type == SDL_TEXTINPUT) {
