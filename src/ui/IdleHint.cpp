@@ -186,31 +186,16 @@ bool IdleHint::PairStillStands() const {
            first->IsSameMonster(second->CurrentStat);
 }
 
-bool IdleHint::CellGoalOpen(::GRID_TYPE type) const {
+bool IdleHint::GoalOpen(const ::CollectItem& kind) const {
     const UITargetWinZone* goals = GamePlay != nullptr ? GamePlay->UITargetWinZone : nullptr;
     if (goals == nullptr) {
         return false;
     }
     return std::any_of(goals->ListUIWinTargetItem.begin(), goals->ListUIWinTargetItem.end(),
-                       [type](const UIWinTargetItem* item) {
+                       [&kind](const UIWinTargetItem* item) {
                            // Items of earlier levels stay, hidden: only the shown ones count.
                            return item != nullptr && item->GetGameObject().ActiveSelf() &&
-                                  item->CollectItem.WIN_TARGET_TYPE == ::WIN_TARGET_TYPE::GRID &&
-                                  item->CollectItem.GRID_TYPE == type &&
-                                  item->CollectItem.Number > 0;
-                       });
-}
-
-bool IdleHint::TargetGoalOpen(::TARGET_TYPE type) const {
-    const UITargetWinZone* goals = GamePlay != nullptr ? GamePlay->UITargetWinZone : nullptr;
-    if (goals == nullptr) {
-        return false;
-    }
-    return std::any_of(goals->ListUIWinTargetItem.begin(), goals->ListUIWinTargetItem.end(),
-                       [type](const UIWinTargetItem* item) {
-                           return item != nullptr && item->GetGameObject().ActiveSelf() &&
-                                  item->CollectItem.WIN_TARGET_TYPE == ::WIN_TARGET_TYPE::TARGET &&
-                                  item->CollectItem.TARGET_TYPE == type &&
+                                  item->CollectItem.SameCollectItem(kind) &&
                                   item->CollectItem.Number > 0;
                        });
 }
@@ -218,7 +203,7 @@ bool IdleHint::TargetGoalOpen(::TARGET_TYPE type) const {
 int IdleHint::UnitsOnCell(const GridController& cell, int hits) const {
     int units = 0;
     const GridProperties* type = cell.GridData.GridProperties.get();
-    if (type != nullptr && type->Hp > 0 && CellGoalOpen(type->GRID_TYPE)) {
+    if (type != nullptr && type->Hp > 0 && GoalOpen(::CollectItem(type->GRID_TYPE))) {
         units += std::min(hits, type->Hp);
     }
     const BaseMainController* piece = cell.isEmpty ? nullptr : cell.BaseObj;
@@ -228,7 +213,7 @@ int IdleHint::UnitsOnCell(const GridController& cell, int hits) const {
     }
     // The kind says it: every piece of kind TARGET is a target.
     const auto& target = static_cast<const BaseTargetController&>(*piece);
-    if (!TargetGoalOpen(target.CurrentStat.TARGET_TYPE)) {
+    if (!GoalOpen(::CollectItem(target.CurrentStat.TARGET_TYPE))) {
         return units;
     }
     if (IsAlly(target.CurrentStat.TARGET_TYPE)) {

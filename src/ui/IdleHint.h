@@ -9,6 +9,7 @@
 #include "engine/TweenHandle.h"
 #include "engine/World.h"
 #include "flow/GameEnums.h"
+#include "flow/level/CollectItem.h"
 #include "foundation/EventSubscriptions.h"
 
 class BaseMonsterController;
@@ -122,8 +123,8 @@ private:
     // The wait starts again and the next one ends in a choice.
     void RestartWait();
     [[nodiscard]] int UnitsOnCell(const GridController& cell, int hits) const;
-    [[nodiscard]] bool CellGoalOpen(::GRID_TYPE type) const;
-    [[nodiscard]] bool TargetGoalOpen(::TARGET_TYPE type) const;
+    // A goal of that kind (a cell type or a target kind) is shown and not yet done.
+    [[nodiscard]] bool GoalOpen(const ::CollectItem& kind) const;
     [[nodiscard]] int SummonsLeft() const;
 
     void OnStartTurn();

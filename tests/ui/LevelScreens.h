@@ -42,6 +42,18 @@ using fakeads::AdLog;
 using fakeads::FakeAdsClient;
 
 // A returning player (tutorial done) with `coins` and `lives`, playing shipped level `level`.
+// The clocks the result screen's real-time waits are checked under: a game clock stopped or
+// slowed must not hold the popups back.
+struct ClockCase {
+    const char* Name;
+    float TimeScale;
+};
+inline constexpr ClockCase kClockCases[] = {
+    {"normal clock", 1.0f},
+    {"game clock stopped", 0.0f},
+    {"game clock slowed", 0.25f},
+};
+
 struct Profile {
     int Coins = 1000;
     int Lives = 5;

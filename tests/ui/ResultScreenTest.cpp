@@ -18,6 +18,8 @@
 namespace {
 
 using levelscreens::LevelScreens;
+using levelscreens::ClockCase;
+using levelscreens::kClockCases;
 using levelscreens::Profile;
 
 [[nodiscard]] bool IsOpen(const engine::Component* popup) {
@@ -38,16 +40,7 @@ PopupWin& WinPopupAfterAWin(LevelScreens& game) {
 }
 
 TEST(ResultScreenTest, WinShowsNoPopupForThreeRealSecondsThenTheReward) {
-    struct Case {
-        const char* Name;
-        float TimeScale;
-    };
-    const Case cases[] = {
-        {"normal clock", 1.0f},
-        {"game clock stopped", 0.0f},
-        {"game clock slowed", 0.25f},
-    };
-    for (const Case& c : cases) {
+    for (const ClockCase& c : kClockCases) {
         SCOPED_TRACE(c.Name);
         LevelScreens game(Profile{.Coins = 40, .Level = 10});
         game.World().World().GetTime().TimeScale = c.TimeScale;

@@ -27,6 +27,8 @@
 namespace {
 
 using levelscreens::LevelScreens;
+using levelscreens::ClockCase;
+using levelscreens::kClockCases;
 using levelscreens::Profile;
 
 // Long enough for any count and the last star's pop to be over.
@@ -135,16 +137,7 @@ TEST(WinMomentTest, TheBestRatingOfALevelStaysOverAWorseLaterWin) {
 }
 
 TEST(WinMomentTest, BannerAndSoundComeAtTheWinAndThePopupThreeRealSecondsLater) {
-    struct Case {
-        const char* Name;
-        float TimeScale;
-    };
-    const Case cases[] = {
-        {"normal clock", 1.0f},
-        {"game clock stopped", 0.0f},
-        {"game clock slowed", 0.25f},
-    };
-    for (const Case& c : cases) {
+    for (const ClockCase& c : kClockCases) {
         SCOPED_TRACE(c.Name);
         LevelScreens game(Profile{.Level = 2});
         game.World().World().GetTime().TimeScale = c.TimeScale;
