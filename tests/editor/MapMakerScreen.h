@@ -182,6 +182,15 @@ inline MapTargetData Record(int x, int z, GRID_TYPE gridType, TARGET_TYPE target
     return {GridPosition(x, z), gridType, targetType, levelTarget};
 }
 
+// The records of every cell button, in the screen's cell order.
+inline std::vector<MapTargetData> CellRecords(pfb_MapMaker& mapMaker) {
+    std::vector<MapTargetData> records;
+    for (const MapMakerGrid* cell : mapMaker.ListMapMakerGrid) {
+        records.push_back(cell->MapTargetData);
+    }
+    return records;
+}
+
 // A level of this size with these records and no goal list.
 inline LevelConfig LevelOf(int width, int height, std::vector<MapTargetData> records = {}) {
     LevelConfig config;

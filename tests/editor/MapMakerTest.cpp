@@ -14,14 +14,6 @@
 
 namespace {
 
-std::vector<MapTargetData> CellRecords(pfb_MapMaker& mapMaker) {
-    std::vector<MapTargetData> records;
-    for (const MapMakerGrid* cell : mapMaker.ListMapMakerGrid) {
-        records.push_back(cell->MapTargetData);
-    }
-    return records;
-}
-
 const std::vector<CollectItem>& Goals(const LevelConfig& level) {
     static const std::vector<CollectItem> none;
     return level.LevelData.WinTargetData ? level.LevelData.WinTargetData->ListCollectItem : none;

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::vector<MapTargetData> CellRecords(pfb_MapMaker& mapMaker) {
-    std::vector<MapTargetData> records;
-    for (const MapMakerGrid* cell : mapMaker.ListMapMakerGrid) {
-        records.push_back(cell->MapTargetData);
-    }
-    return records;
-}
-
 // A 1 x 1 drawing told apart by its one cell's level.
 MapMakerSnapshot Drawing(int mark) {
     return {1, 1, {Record(1, 1, GRID_TYPE::NORMAL, TARGET_TYPE::NONE, mark)}};
