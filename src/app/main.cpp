@@ -17,8 +17,8 @@
 #include "app/CommandLine.h"
 #include "app/EditorMode.h"
 #include "content/FirstWorld.h"
-#include "engine/Log.h"
 #include "engine/GameDataFolder.h"
+#include "engine/Log.h"
 #include "engine/LoggedHaptics.h"
 #include "engine/NullAudio.h"
 #include "engine/PlayerDataFolder.h"
@@ -29,6 +29,7 @@
 #include "engine/sdl/MixerAudio.h"
 #include "engine/sdl/OffscreenDevice.h"
 #include "engine/sdl/Png.h"
+#include "engine/sdl/PortraitArea.h"
 #include "engine/sdl/TtfTextRasterizer.h"
 #include "engine/sdl/WindowDevice.h"
 #include "flow/Facade.h"
@@ -220,7 +221,8 @@ bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter
         case RunMode::SCREENSHOT:
         case RunMode::HEADLESS:
             if (options.Mode == RunMode::SCREENSHOT || !options.ShotsAt.empty()) {
-                auto device = engine::sdl::OffscreenDevice::Create(options.Size);
+                auto device = engine::sdl::OffscreenDevice::Create(options.Size,
+                                                                   engine::sdl::Framing::PORTRAIT);
                 if (!device) {
                     std::fputs("slimewell: could not make the off-screen renderer\n", stderr);
                     return false;
@@ -228,7 +230,8 @@ bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter
                 world.SetRenderDevice(std::move(device));
                 world.SetTextRasterizer(OpenText(options));
             } else {
-                world.SetHeadlessScreenSize(options.Size);
+                // The screen a window or screenshot of that size would draw the game in.
+                world.SetHeadlessScreenSize(engine::sdl::PortraitArea(options.Size).Size);
             }
             audio = std::make_unique<engine::NullAudio>();
             break;

@@ -303,3 +303,57 @@ TEST(OffscreenDeviceWorld, TheWorldDrawsItsFramesOnTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames of a wide portrait-framed device: the scene lands in the centred area, the bars keep
+// the clear colour, whether the frame was drawn whole or copied from the kept layer.
+TEST(OffscreenDevicePortrait, AWideSurfaceDrawsInItsCentredAreaWithBarsOfTheClearColour) {
+    auto kept = OffscreenDevice::Create({96, 40}, engine::sdl::Framing::PORTRAIT);
+    auto whole = OffscreenDevice::Create({96, 40}, engine::sdl::Framing::PORTRAIT);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(kept->OutputSize(), glm::ivec2(25, 40));  // 40 / 1.6 wide, centred at x 35
+    StraightDevice straight(*whole);
+    const glm::vec4 clearColour{0.2f, 0.6f, 0.4f, 1.0f};
+    const Color32 bar{51, 153, 102, 255};
+    DrawList keptList;
+    DrawList wholeList;
+    const auto draw = [&](DrawList& list, engine::IRenderDevice& device, float mover) {
+        list.Clear();
+        // Reaches past the area on every side: nothing of it may show on the bars.
+        AddRect(list, nullptr, {-10, -10, 40, 20}, {1.0f, 0.0f, 0.0f, 1.0f}, 5.0f);
+        AddRect(list, nullptr, {mover, 25, mover + 5, 30}, {0.0f, 0.0f, 1.0f, 0.5f}, 1.0f);
+        device.BeginFrame(clearColour);
+        list.Flush(device);
+        device.EndFrame();
+    };
+    for (const float mover : {2.0f, 2.0f, 2.0f, 6.0f, 6.0f}) {
+        SCOPED_TRACE("mover at " + std::to_string(mover));
+        draw(keptList, *kept, mover);
+        draw(wholeList, straight, mover);
+        const std::optional<Image> a = kept->ReadPixels();
+        const std::optional<Image> b = whole->ReadPixels();
+        ASSERT_TRUE(a.has_value() && b.has_value());
+        ASSERT_EQ(a->Width(), 96);
+        EXPECT_TRUE(a->Bytes() == b->Bytes()) << "the frames' pixels differ";
+        struct Spot {
+            const char* Where;
+            int X, Y;
+            Color32 Expected;
+        } spots[] = {
+            {"left bar, level with the red", 10, 5, bar},
+            {"right bar, level with the red", 80, 5, bar},
+            {"area's first column", 35, 5, {255, 0, 0, 255}},
+            {"area's last column", 59, 5, {255, 0, 0, 255}},
+            {"area below the red", 50, 35, bar},
+        };
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(spot.Where);
+            EXPECT_TRUE(ColorNear(a->GetPixel(spot.X, spot.Y), spot.Expected));
+        }
+    }
+    EXPECT_GT(keptList.KeptItems(), 0u) << "the steady frames came from the kept layer";
+}
+
+}  // namespace

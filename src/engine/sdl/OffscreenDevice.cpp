@@ -10,7 +10,7 @@
 
 namespace engine::sdl {
 
-std::unique_ptr<OffscreenDevice> OffscreenDevice::Create(glm::ivec2 size) {
+std::unique_ptr<OffscreenDevice> OffscreenDevice::Create(glm::ivec2 size, Framing framing) {
     if (size.x <= 0 || size.y <= 0) {
         Log::Warning("Off-screen drawing needs a positive size, not " + std::to_string(size.x) +
                      " x " + std::to_string(size.y));
@@ -29,11 +29,13 @@ std::unique_ptr<OffscreenDevice> OffscreenDevice::Create(glm::ivec2 size) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<OffscreenDevice>(new OffscreenDevice(size, surface, renderer));
+    return std::unique_ptr<OffscreenDevice>(new OffscreenDevice(size, framing, surface, renderer));
 }
 
-OffscreenDevice::OffscreenDevice(glm::ivec2 size, SDL_Surface* surface, SDL_Renderer* renderer)
+OffscreenDevice::OffscreenDevice(glm::ivec2 size, Framing framing, SDL_Surface* surface,
+                                 SDL_Renderer* renderer)
     : m_Size(size),
+      m_Area(framing == Framing::PORTRAIT ? PortraitArea(size) : PixelRect{{0, 0}, size}),
       m_Surface(surface),
       m_Renderer(renderer),
       m_Canvas(std::make_unique<RendererCanvas>(renderer, SDL_PIXELFORMAT_RGBA32)) {}
@@ -45,6 +47,7 @@ OffscreenDevice::~OffscreenDevice() {
 }
 
 void OffscreenDevice::BeginFrame(const glm::vec4& clearColor) {
+    m_Canvas->SetArea(m_Area, m_Size);
     m_Canvas->Clear(clearColor);
 }
 
@@ -54,7 +57,7 @@ void OffscreenDevice::DrawGeometry(const Texture* texture, std::span<const Verte
 }
 
 bool OffscreenDevice::BeginKeptLayer() {
-    return m_Canvas->BeginKeptLayer(m_Size);
+    return m_Canvas->BeginKeptLayer(m_Area.Size);
 }
 
 void OffscreenDevice::EndKeptLayer() {
@@ -62,7 +65,7 @@ void OffscreenDevice::EndKeptLayer() {
 }
 
 bool OffscreenDevice::DrawKeptLayer() {
-    return m_Canvas->DrawKeptLayer(m_Size);
+    return m_Canvas->DrawKeptLayer(m_Area.Size);
 }
 
 void OffscreenDevice::EndFrame() {

@@ -68,4 +68,46 @@ std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, glm::i
     }
 }
 
+std::optional<PointerEvent> AreaPointers::Map(const PointerEvent& event, const PixelRect& area) {
+    PointerEvent out = event;
+    if (event.Phase == PointerPhase::DOWN) {
+        Forget(event.PointerId);  // a press starts the pointer over
+        const std::optional<glm::vec2> inside = OutputToArea(area, event.Position);
+        if (!inside) {
+            if (m_OnBarsCount < m_OnBars.size()) {
+                m_OnBars[m_OnBarsCount++] = event.PointerId;
+            }
+            return std::nullopt;
+        }
+        out.Position = *inside;
+        return out;
+    }
+    if (PressedOnBar(event.PointerId)) {
+        if (event.Phase == PointerPhase::UP) {
+            Forget(event.PointerId);
+        }
+        return std::nullopt;
+    }
+    out.Position = OutputToAreaClamped(area, event.Position);
+    return out;
+}
+
+bool AreaPointers::PressedOnBar(int pointerId) const {
+    for (std::size_t i = 0; i < m_OnBarsCount; ++i) {
+        if (m_OnBars[i] == pointerId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AreaPointers::Forget(int pointerId) {
+    for (std::size_t i = 0; i < m_OnBarsCount; ++i) {
+        if (m_OnBars[i] == pointerId) {
+            m_OnBars[i] = m_OnBars[--m_OnBarsCount];
+            return;
+        }
+    }
+}
+
 }  // namespace engine::sdl

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <glm/vec2.hpp>
 #include <optional>
 
 #include "engine/Input.h"
+#include "engine/sdl/PortraitArea.h"
 
 union SDL_Event;
 
@@ -23,5 +25,24 @@ inline constexpr int MOUSE_POINTER_ID = 0;
 [[nodiscard]] std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event,
                                                                 glm::ivec2 windowSize,
                                                                 glm::ivec2 outputSize);
+
+// Moves pointer steps from the output's pixels into the portrait drawing area's (see
+// PortraitArea). A press on a bar does nothing: it and the rest of that pointer's steps are
+// dropped. A pointer pressed in the area that strays onto a bar goes on from the area's edge,
+// so a drag is never cut off half-way.
+class AreaPointers {
+public:
+    [[nodiscard]] std::optional<PointerEvent> Map(const PointerEvent& event, const PixelRect& area);
+
+private:
+    [[nodiscard]] bool PressedOnBar(int pointerId) const;
+    void Forget(int pointerId);
+
+    // Pointers held down on a bar now; more fingers than this on the bars at once are
+    // forgotten, and their later steps go on from the area's edge.
+    static constexpr std::size_t MAX_HELD_ON_BARS = 10;
+    std::array<int, MAX_HELD_ON_BARS> m_OnBars{};
+    std::size_t m_OnBarsCount = 0;
+};
 
 }  // namespace engine::sdl

@@ -33,6 +33,12 @@ RendererCanvas::~RendererCanvas() {
     }
 }
 
+void RendererCanvas::SetArea(const PixelRect& area, glm::ivec2 outputSize) {
+    m_HasBars = !area.Covers(outputSize);
+    const SDL_Rect viewport{area.Origin.x, area.Origin.y, area.Size.x, area.Size.y};
+    SDL_RenderSetViewport(m_Renderer, &viewport);
+}
+
 void RendererCanvas::Clear(const glm::vec4& color) {
     DropDestroyed();
     m_ClearColor = color;
@@ -97,10 +103,16 @@ bool RendererCanvas::DrawKeptLayer(glm::ivec2 outputSize) {
         m_KeptSize != outputSize || m_KeptClear != m_ClearColor) {
         return false;
     }
+    if (m_HasBars) {
+        // The clear fills the whole output, the picture only the area: the bars need it.
+        ClearNow();
+    }
+    m_ClearPending = false;  // the picture holds the clear and covers the whole area
+    // Copied to the viewport, which is the drawing area.
     if (SDL_RenderCopy(m_Renderer, m_Kept, nullptr, nullptr) != 0) {
+        m_ClearPending = !m_HasBars;
         return false;
     }
-    m_ClearPending = false;  // the picture holds the clear and covers the whole output
     return true;
 }
 

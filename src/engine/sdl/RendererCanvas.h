@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/RenderDevice.h"
+#include "engine/sdl/PortraitArea.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,6 +40,10 @@ public:
     RendererCanvas(const RendererCanvas&) = delete;
     RendererCanvas& operator=(const RendererCanvas&) = delete;
 
+    // Where the frame's triangles go in an output of `outputSize`: vertex positions are the
+    // area's own pixels, and the clear fills the bars around it too. Set before each frame (a
+    // resized window may have reset the renderer's viewport).
+    void SetArea(const PixelRect& area, glm::ivec2 outputSize);
     // Starts a frame cleared with `color`.
     void Clear(const glm::vec4& color);
     // A null texture draws plain colour; a texture with no pixels draws nothing.
@@ -76,6 +81,9 @@ private:
     uint32_t m_OutputFormat;
     glm::vec4 m_ClearColor{0.0f};
     bool m_ClearPending = false;
+    // Whether the drawing area leaves bars of the output outside it, which the kept layer's
+    // copy does not cover.
+    bool m_HasBars = false;
     // The kept layer's texture, the size and clear colour it was drawn with, and whether it
     // holds a finished picture.
     SDL_Texture* m_Kept = nullptr;

@@ -103,6 +103,13 @@ SDL_Renderer* OpenAccelerated(SDL_Window* window, RendererChoice choice) {
     return renderer;
 }
 
+// F11, or Alt+Enter, switches between the window and the whole display.
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    return sym == SDLK_F11 ||
+           ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings) {
@@ -168,6 +175,10 @@ WindowDevice::~WindowDevice() {
 }
 
 glm::ivec2 WindowDevice::OutputSize() const {
+    return DrawingArea().Size;
+}
+
+glm::ivec2 WindowDevice::FullOutputSize() const {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0) {
@@ -184,6 +195,8 @@ glm::ivec2 WindowDevice::WindowSize() const {
 }
 
 void WindowDevice::BeginFrame(const glm::vec4& clearColor) {
+    const glm::ivec2 output = FullOutputSize();
+    m_Canvas->SetArea(PortraitArea(output), output);
     m_Canvas->Clear(clearColor);
 }
 
@@ -209,6 +222,24 @@ bool WindowDevice::DrawKeptLayer() {
     return m_Canvas->DrawKeptLayer(OutputSize());
 }
 
+bool WindowDevice::IsFullscreen() const {
+    return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowDevice::ToggleFullscreen() {
+    const bool toFullscreen = !IsFullscreen();
+    // Desktop fullscreen keeps the display's mode: no flicker, and the area rule gives the
+    // portrait part of the display.
+    if (SDL_SetWindowFullscreen(m_Window, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Could not switch to ") +
+                     (toFullscreen ? "fullscreen" : "the window") + ": " + SDL_GetError());
+        return;
+    }
+    Log::Info(toFullscreen ? "Fullscreen" : "Windowed");
+    // The kept picture was drawn for the old size; the next frame draws a new one.
+    m_Canvas->ForgetKeptLayer();
+}
+
 bool WindowDevice::PointerHeld() const {
     if ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0) {
         return true;
@@ -231,7 +262,8 @@ bool WindowDevice::PollEvents(InputQueue& input) {
     bool open = true;
     m_HadEvents = false;
     glm::ivec2 windowSize = WindowSize();
-    glm::ivec2 outputSize = OutputSize();
+    glm::ivec2 outputSize = FullOutputSize();
+    PixelRect area = PortraitArea(outputSize);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         m_HadEvents = true;
@@ -250,7 +282,13 @@ bool WindowDevice::PollEvents(InputQueue& input) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             // Pointer steps queued after a resize are in the new size.
             windowSize = WindowSize();
-            outputSize = OutputSize();
+            outputSize = FullOutputSize();
+            area = PortraitArea(outputSize);
+            continue;
+        }
+        // The window's own keys, before the game sees them.
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && IsFullscreenKey(event.key)) {
+            ToggleFullscreen();
             continue;
         }
         // Every key going down is also a key event, before what it means to a text field;
@@ -281,7 +319,9 @@ bool WindowDevice::PollEvents(InputQueue& input) {
             continue;
         }
         if (const auto pointer = TranslatePointerEvent(event, windowSize, outputSize)) {
-            input.Push(*pointer);
+            if (const auto inArea = m_AreaPointers.Map(*pointer, area)) {
+                input.Push(*inArea);
+            }
         }
     }
     return open;

@@ -7,6 +7,8 @@
 
 #include "engine/Input.h"
 #include "engine/RenderDevice.h"
+#include "engine/sdl/PointerInput.h"
+#include "engine/sdl/PortraitArea.h"
 #include "engine/sdl/RendererChoice.h"
 
 struct SDL_Window;
@@ -26,6 +28,9 @@ struct WindowSettings {
 // (see RendererChoice), and the software renderer when there is no accelerated one. Drawing is
 // sized from the renderer's output size, which on high-DPI displays is larger than the window's
 // size in points.
+//
+// The game draws in the window's portrait area (see PortraitArea): OutputSize is the area's size,
+// pointer steps come in the area's pixels, and a press on the bars around it does nothing.
 class WindowDevice final : public IRenderDevice {
 public:
     // Null, with the reason logged as an error, when there is no display or no renderer.
@@ -58,7 +63,14 @@ public:
     // PollEvents; true when one waits.
     bool WaitForEvents(uint32_t milliseconds);
     [[nodiscard]] glm::ivec2 WindowSize() const;
+    // The renderer's whole output and the part of it the game draws in.
+    [[nodiscard]] glm::ivec2 FullOutputSize() const;
+    [[nodiscard]] PixelRect DrawingArea() const { return PortraitArea(FullOutputSize()); }
     [[nodiscard]] bool IsSoftware() const { return m_Software; }
+    // Desktop fullscreen (the display's own mode) or back to the window; F11 and Alt+Enter do
+    // it in PollEvents, and those keys do not reach the game.
+    void ToggleFullscreen();
+    [[nodiscard]] bool IsFullscreen() const;
 
 private:
     WindowDevice(SDL_Window* window, SDL_Renderer* renderer, bool software);
@@ -68,6 +80,7 @@ private:
     bool m_Software;
     bool m_HadEvents = false;
     std::unique_ptr<RendererCanvas> m_Canvas;
+    AreaPointers m_AreaPointers;
 };
 
 }  // namespace engine::sdl
