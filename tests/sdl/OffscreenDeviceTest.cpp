@@ -313,7 +313,7 @@ TEST(OffscreenDevicePortrait, AWideSurfaceDrawsInItsCentredAreaWithBarsOfTheClea
     auto whole = OffscreenDevice::Create({96, 40}, engine::sdl::Framing::PORTRAIT);
     ASSERT_NE(kept, nullptr);
     ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(kept->OutputSize(), glm::ivec2(25, 40));  // 40 / 1.6 wide, centred at x 35
+    EXPECT_EQ(kept->OutputSize(), glm::ivec2(23, 40));  // 40 * 9 / 16 wide, centred at x 36
     StraightDevice straight(*whole);
     const glm::vec4 clearColour{0.2f, 0.6f, 0.4f, 1.0f};
     const Color32 bar{51, 153, 102, 255};
@@ -344,8 +344,10 @@ TEST(OffscreenDevicePortrait, AWideSurfaceDrawsInItsCentredAreaWithBarsOfTheClea
         } spots[] = {
             {"left bar, level with the red", 10, 5, bar},
             {"right bar, level with the red", 80, 5, bar},
-            {"area's first column", 35, 5, {255, 0, 0, 255}},
-            {"area's last column", 59, 5, {255, 0, 0, 255}},
+            {"area's first column", 36, 5, {255, 0, 0, 255}},
+            {"area's last column", 58, 5, {255, 0, 0, 255}},
+            {"left bar's last column", 35, 5, bar},
+            {"right bar's first column", 59, 5, bar},
             {"area below the red", 50, 35, bar},
         };
         for (const Spot& spot : spots) {

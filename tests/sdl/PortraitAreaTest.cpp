@@ -27,7 +27,7 @@ struct ShapeCase {
     Touch Touches[4];
 };
 
-// Areas worked out by hand: a wide window keeps its height and gets height / 1.6 of width; a
+// Areas worked out by hand: a wide window keeps its height and gets height * 9 / 16 of width; a
 // very tall one keeps its width and gets width * 2.17 of height.
 const ShapeCase kShapes[] = {
     {"portrait phone: whole window",
@@ -39,25 +39,32 @@ const ShapeCase kShapes[] = {
       {{100, 900}, glm::vec2(100, 900)}}},
     {"landscape 1280 x 720: pillarboxed",
      {1280, 720},
-     {{415, 0}, {450, 720}},
+     {{437, 0}, {405, 720}},
      {{{10, 360}, std::nullopt},
-      {{414, 100}, std::nullopt},
-      {{415, 0}, glm::vec2(0, 0)},
-      {{864, 719}, glm::vec2(449, 719)}}},
+      {{436, 100}, std::nullopt},
+      {{437, 0}, glm::vec2(0, 0)},
+      {{841, 719}, glm::vec2(404, 719)}}},
     {"square 800 x 800: pillarboxed",
      {800, 800},
-     {{150, 0}, {500, 800}},
-     {{{149, 400}, std::nullopt},
-      {{650, 400}, std::nullopt},
-      {{400, 400}, glm::vec2(250, 400)},
-      {{150, 799}, glm::vec2(0, 799)}}},
-    {"just short enough: 600 x 960 is 1.6",
+     {{175, 0}, {450, 800}},
+     {{{174, 400}, std::nullopt},
+      {{625, 400}, std::nullopt},
+      {{400, 400}, glm::vec2(225, 400)},
+      {{175, 799}, glm::vec2(0, 799)}}},
+    {"a little short: 600 x 960 (1.6) gets the 16 : 9 area",
      {600, 960},
-     {{0, 0}, {600, 960}},
-     {{{0, 480}, glm::vec2(0, 480)},
-      {{599, 480}, glm::vec2(599, 480)},
-      {{300, 0}, glm::vec2(300, 0)},
-      {{300, 959}, glm::vec2(300, 959)}}},
+     {{30, 0}, {540, 960}},
+     {{{29, 480}, std::nullopt},
+      {{570, 480}, std::nullopt},
+      {{300, 0}, glm::vec2(270, 0)},
+      {{300, 959}, glm::vec2(270, 959)}}},
+    {"a phone of 9 : 16 exactly: whole window",
+     {1080, 1920},
+     {{0, 0}, {1080, 1920}},
+     {{{0, 0}, glm::vec2(0, 0)},
+      {{1079, 1919}, glm::vec2(1079, 1919)},
+      {{540, 960}, glm::vec2(540, 960)},
+      {{1, 1}, glm::vec2(1, 1)}}},
     {"very tall 400 x 1000: letterboxed",
      {400, 1000},
      {{0, 66}, {400, 868}},
@@ -105,18 +112,18 @@ TEST(AreaPointers, APressOnABarIsDroppedWithTheRestOfItsSteps) {
     // The same finger, pressed again in the area, counts.
     const auto again = pointers.Map({PointerPhase::DOWN, {600, 300}, 3}, area);
     ASSERT_TRUE(again.has_value());
-    EXPECT_EQ(again->Position, glm::vec2(185, 300));
+    EXPECT_EQ(again->Position, glm::vec2(163, 300));
 }
 
 TEST(AreaPointers, ADragThatStraysOntoABarGoesOnFromTheEdge) {
-    const PixelRect area = PortraitArea({1280, 720});  // 450 x 720 at x 415
+    const PixelRect area = PortraitArea({1280, 720});  // 405 x 720 at x 437
     AreaPointers pointers;
     ASSERT_TRUE(pointers.Map({PointerPhase::DOWN, {600, 300}, 0}, area));
     // Another finger on a bar meanwhile changes nothing for this one.
     EXPECT_FALSE(pointers.Map({PointerPhase::DOWN, {1200, 300}, 5}, area));
     const auto out = pointers.Map({PointerPhase::MOVE, {1000, 310}, 0}, area);
     ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(out->Position, glm::vec2(449.5f, 310));
+    EXPECT_EQ(out->Position, glm::vec2(404.5f, 310));
     const auto up = pointers.Map({PointerPhase::UP, {10, -40}, 0}, area);
     ASSERT_TRUE(up.has_value());
     EXPECT_EQ(up->Phase, PointerPhase::UP);

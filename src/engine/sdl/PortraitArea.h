@@ -5,12 +5,13 @@
 
 namespace engine::sdl {
 
-// The screens are laid out for portrait shapes: height over width from MIN_PORTRAIT_RATIO (the
-// shortest one the layout still fits by height) to MAX_PORTRAIT_RATIO (the tallest phones, which
-// the layout fits by width). A window outside that range gets the largest portrait area of the
+// The screens are laid out for portrait shapes: height over width from MIN_PORTRAIT_RATIO (16 : 9,
+// the shape of the 1080 x 1920 layout: at anything shorter the screens, fitted by width, lose
+// their bottom, the home screen's SETTINGS first) to MAX_PORTRAIT_RATIO (the tallest phones,
+// which the layout fits by width). A window outside that range gets the largest portrait area of the
 // nearest shape that fits, centred, and bars of the frame's clear colour on both sides (a wide
 // window) or above and below (a very tall one). The game sees the area as its whole screen.
-inline constexpr float MIN_PORTRAIT_RATIO = 1.6f;
+inline constexpr float MIN_PORTRAIT_RATIO = 16.0f / 9.0f;
 inline constexpr float MAX_PORTRAIT_RATIO = 2.17f;
 
 // A rectangle of output pixels: its top-left corner and its size.
