@@ -87,6 +87,7 @@ bool ParseValue(std::string_view arg, std::string_view value, RunOptions& option
         return true;
     }
     if (arg == "--size") {
+        options.SizeGiven = true;
         return ParseSize(value, options.Size);
     }
     if (arg == "--level" || arg == "--edit" || arg == "--summons") {

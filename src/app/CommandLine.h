@@ -27,6 +27,8 @@ struct RunOptions {
     std::filesystem::path ScreenshotFile;
     std::optional<double> AfterSeconds;
     glm::ivec2 Size{540, 960};
+    // --size was given: the window opens at it rather than where it was last time.
+    bool SizeGiven = false;
     std::optional<std::filesystem::path> FontFile;
     // The window's renderer; AUTO when not given.
     std::optional<engine::sdl::RendererChoice> Renderer;

@@ -200,9 +200,15 @@ bool InstallDevices(engine::World& world, const RunOptions& options, TraceWriter
     std::unique_ptr<engine::IHaptics> haptics = std::make_unique<engine::RecordingHaptics>();
     switch (options.Mode) {
         case RunMode::WINDOW: {
-            auto device = engine::sdl::WindowDevice::Open(
-                {"Slimewell", options.Size,
-                 options.Renderer.value_or(engine::sdl::RendererChoice::AUTO)});
+            engine::sdl::WindowSettings settings{
+                "Slimewell", options.Size,
+                options.Renderer.value_or(engine::sdl::RendererChoice::AUTO), std::nullopt};
+            if (const auto place = PlayerData::ReadWindowPlace(world.GetPreferences());
+                place && !options.SizeGiven) {
+                settings.Remembered = engine::sdl::Placement{
+                    glm::ivec2(place->X, place->Y), glm::ivec2(place->Width, place->Height)};
+            }
+            auto device = engine::sdl::WindowDevice::Open(settings);
             if (!device) {
                 std::fputs(
                     "slimewell: could not open the window; --headless or --screenshot FILE run "
@@ -365,6 +371,14 @@ int main(int argc, char** argv) {
     switch (options.Mode) {
         case RunMode::WINDOW:
             RunWindow(world, *window, options.Frames, extras);
+            // Where the window is goes into the profile for the next start (not a fullscreen or
+            // maximised size, which it only has for now).
+            if (const auto placement = window->CurrentPlacement();
+                placement && built.Root != nullptr && built.Root->PlayerData != nullptr) {
+                built.Root->PlayerData->SetWindowPlace({placement->Position->x,
+                                                        placement->Position->y, placement->Size.x,
+                                                        placement->Size.y});
+            }
             break;
         case RunMode::HEADLESS:
             status = RunHeadless(world, options, extras);

@@ -25,6 +25,10 @@ constexpr const char* kBundleVersion = "BundleVersion";
 constexpr const char* kHintState = "HintState";
 constexpr const char* kReducedMotion = "ReducedMotion";
 constexpr const char* kTotalStars = "TotalStars";
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+constexpr const char* kWindowW = "WindowW";
+constexpr const char* kWindowH = "WindowH";
 
 std::string StarsKey(int32_t level) {
     return "Stars" + std::to_string(level);
@@ -117,6 +121,23 @@ bool PlayerData::RecordLevelStars(int32_t level, int32_t stars) {
     Store().SetInt(StarsKey(level), earned);
     StoreInt(kTotalStars, m_TotalStars, m_TotalStars + (earned - best));
     return true;
+}
+
+std::optional<PlayerData::WindowPlace> PlayerData::ReadWindowPlace(
+    const engine::IPreferenceStore& store) {
+    if (!store.HasKey(kWindowW) || !store.HasKey(kWindowH)) {
+        return std::nullopt;
+    }
+    return WindowPlace{store.GetInt(kWindowX, 0), store.GetInt(kWindowY, 0),
+                       store.GetInt(kWindowW, 0), store.GetInt(kWindowH, 0)};
+}
+
+void PlayerData::SetWindowPlace(const WindowPlace& place) {
+    engine::IPreferenceStore& store = Store();
+    store.SetInt(kWindowX, place.X);
+    store.SetInt(kWindowY, place.Y);
+    store.SetInt(kWindowW, place.Width);
+    store.SetInt(kWindowH, place.Height);
 }
 
 void PlayerData::SetSysTime(const std::string& value) {

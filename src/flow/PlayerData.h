@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -73,6 +74,19 @@ public:
     bool RecordLevelStars(int32_t level, int32_t stars);
     // The stars of every level's best rating together (stored under "TotalStars").
     [[nodiscard]] int32_t GetTotalStars() const { return m_TotalStars; }
+
+    // The desktop window's place when the game last closed, in window points ("WindowX",
+    // "WindowY", "WindowW", "WindowH"). Read straight from the store: the window opens before
+    // the profile wakes. None until a place was kept.
+    struct WindowPlace {
+        int32_t X = 0;
+        int32_t Y = 0;
+        int32_t Width = 0;
+        int32_t Height = 0;
+    };
+    [[nodiscard]] static std::optional<WindowPlace> ReadWindowPlace(
+        const engine::IPreferenceStore& store);
+    void SetWindowPlace(const WindowPlace& place);
 
     // SysTime = the stamp of the current local time, stored.
     void SaveSystemTime();

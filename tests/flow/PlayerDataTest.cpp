@@ -139,6 +139,20 @@ TEST(PlayerDataTest, StoredStarsOutOfRangeAreClampedOnReading) {
     EXPECT_TRUE(profile.ReducedMotion());
 }
 
+// The window's place is read from the store before the profile wakes, and kept by the profile.
+TEST(PlayerDataTest, TheWindowsPlaceIsKeptAndReadBack) {
+    TestWorld world;
+    EXPECT_FALSE(PlayerData::ReadWindowPlace(world.Preferences()).has_value())
+        << "nothing kept yet";
+    world.Root()->PlayerData->SetWindowPlace({-1200, 35, 600, 1000});
+    const auto place = PlayerData::ReadWindowPlace(world.Preferences());
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->X, -1200);
+    EXPECT_EQ(place->Y, 35);
+    EXPECT_EQ(place->Width, 600);
+    EXPECT_EQ(place->Height, 1000);
+}
+
 TEST(PlayerDataTest, LivesAreClampedBeforeTheyAreStored) {
     TestWorld world;
     PlayerData& profile = *world.Root()->PlayerData;

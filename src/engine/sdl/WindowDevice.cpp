@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -127,9 +128,23 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowSettings& settings)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, settings.Size.x, settings.Size.y,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    glm::ivec2 size = settings.Size;
+    glm::ivec2 position{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (settings.Remembered) {
+        std::vector<PixelRect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayUsableBounds(i, &bounds) == 0) {
+                displays.push_back({{bounds.x, bounds.y}, {bounds.w, bounds.h}});
+            }
+        }
+        if (const std::optional<Placement> placed = FitToDisplays(*settings.Remembered, displays)) {
+            size = placed->Size;
+            position = placed->Position.value_or(position);
+        }
+    }
+    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), position.x, position.y, size.x,
+                                          size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error(std::string("Could not open the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -220,6 +235,20 @@ void WindowDevice::EndKeptLayer() {
 
 bool WindowDevice::DrawKeptLayer() {
     return m_Canvas->DrawKeptLayer(OutputSize());
+}
+
+std::optional<Placement> WindowDevice::CurrentPlacement() const {
+    const uint32_t flags = SDL_GetWindowFlags(m_Window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                  SDL_WINDOW_MINIMIZED)) != 0) {
+        return std::nullopt;
+    }
+    Placement placement;
+    glm::ivec2 position;
+    SDL_GetWindowPosition(m_Window, &position.x, &position.y);
+    placement.Position = position;
+    SDL_GetWindowSize(m_Window, &placement.Size.x, &placement.Size.y);
+    return placement;
 }
 
 bool WindowDevice::IsFullscreen() const {

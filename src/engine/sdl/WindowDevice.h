@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/PortraitArea.h"
 #include "engine/sdl/RendererChoice.h"
+#include "engine/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,6 +24,9 @@ struct WindowSettings {
     std::string Title = "Slimewell";
     glm::ivec2 Size{540, 960};  // window points; a portrait phone shape
     RendererChoice Renderer = RendererChoice::AUTO;
+    // Where the window was when the game last closed; fitted to today's displays (see
+    // FitToDisplays), it takes the place of Size.
+    std::optional<Placement> Remembered;
 };
 
 // The desktop window: resizable, high-DPI aware, drawn with the renderer the settings choose
@@ -71,6 +76,9 @@ public:
     // it in PollEvents, and those keys do not reach the game.
     void ToggleFullscreen();
     [[nodiscard]] bool IsFullscreen() const;
+    // Where the window is now, to remember; none while it is fullscreen, maximised or minimised
+    // (a size it only has for now).
+    [[nodiscard]] std::optional<Placement> CurrentPlacement() const;
 
 private:
     WindowDevice(SDL_Window* window, SDL_Renderer* renderer, bool software);
