@@ -85,15 +85,33 @@ void BuildAndWireScreens(engine::World& world, Facade& root, GameManager& level,
     }
     if (screens.pfb_Home != nullptr && root.PlayerData != nullptr) {
         const engine::Weak<pfb_Home> home(screens.pfb_Home);
-        root.PlayerData->CoinsChanged = [home] {
+        // The open price offers follow the coins and lives too: an offer that could not be paid
+        // a moment ago may be now, and the other way round.
+        const engine::Weak<PopupLose> lose(
+            screens.pfb_Result != nullptr ? screens.pfb_Result->PopupLose : nullptr);
+        const engine::Weak<PopupBuyMore> buyMore(
+            screens.pfb_GamePlay != nullptr ? screens.pfb_GamePlay->PopupBuyMore : nullptr);
+        const auto refreshOpenOffers = [lose, buyMore] {
+            if (PopupLose* popup = lose.Get();
+                popup != nullptr && popup->GetGameObject().ActiveInHierarchy()) {
+                popup->UpdateUI();
+            }
+            if (PopupBuyMore* popup = buyMore.Get();
+                popup != nullptr && popup->GetGameObject().ActiveInHierarchy()) {
+                popup->UpdateUI();
+            }
+        };
+        root.PlayerData->CoinsChanged = [home, refreshOpenOffers] {
             if (pfb_Home* shown = home.Get()) {
                 shown->UpdateUICoin();
             }
+            refreshOpenOffers();
         };
-        root.PlayerData->LivesChanged = [home](int32_t before, int32_t after) {
+        root.PlayerData->LivesChanged = [home, refreshOpenOffers](int32_t before, int32_t after) {
             if (pfb_Home* shown = home.Get()) {
                 shown->OnLivesChanged(before, after);
             }
+            refreshOpenOffers();
         };
     }
     pfb_GamePlay* gamePlay = screens.pfb_GamePlay;

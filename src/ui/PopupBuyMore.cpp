@@ -24,17 +24,10 @@ void PopupBuyMore::OnEnable() {
     UpdateUI();
 }
 
-void PopupBuyMore::Update() {
-    const PlayerData* profile = Facade::CurrentPlayerData();
-    if (profile != nullptr && profile->GetCoin() != m_ShownCoins) {
-        UpdateUI();
-    }
-}
-
 void PopupBuyMore::UpdateUI() {
     const PlayerData* profile = Facade::CurrentPlayerData();
-    m_ShownCoins = profile != nullptr ? profile->GetCoin() : 0;
-    PriceOffer::Show(btnBuyByCoin, txtBuyReason, PriceOffer::CoinReason(m_ShownCoins, PriceCoin));
+    const int32_t coins = profile != nullptr ? profile->GetCoin() : 0;
+    PriceOffer::Show(btnBuyByCoin, txtBuyReason, PriceOffer::CoinReason(coins, PriceCoin));
 }
 
 void PopupBuyMore::OnClose() {

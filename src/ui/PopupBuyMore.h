@@ -25,7 +25,8 @@ public:
     // The line under the coin button that says why it is off; hidden while it is on.
     engine::ui::Text* txtBuyReason = nullptr;
 
-    // The coin button on exactly when the profile holds the price, its reason line otherwise.
+    // The coin button on exactly when the profile holds the price, its reason line otherwise. The
+    // first world calls it again whenever the coins change while the popup is open.
     void UpdateUI();
     // Deactivates the popup's own object.
     void OnClose();
@@ -40,13 +41,8 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    // While open: refreshes the offer when the coins differ from those it was drawn for.
-    void Update() override;
 
 private:
-    // The coins the offer was last drawn for.
-    int32_t m_ShownCoins = 0;
-
     // 5 more summons on the board's well (its setter refreshes the number shown).
     static void AddSummons();
 };

@@ -44,21 +44,11 @@ void PopupLose::OnEnable() {
     UpdateUI();
 }
 
-void PopupLose::Update() {
-    const PlayerData* profile = Facade::CurrentPlayerData();
-    if (profile != nullptr &&
-        (profile->GetCoin() != m_ShownCoins || profile->GetCurrentLife() != m_ShownLives)) {
-        UpdateUI();
-    }
-}
-
 void PopupLose::UpdateUI() {
     const PlayerData* profile = Facade::CurrentPlayerData();
     if (profile == nullptr) {
         return;
     }
-    m_ShownCoins = profile->GetCoin();
-    m_ShownLives = profile->GetCurrentLife();
     const int32_t life = profile->GetCurrentLife();
     if (txtLife != nullptr) {
         txtLife->SetText(std::to_string(life) + "/" + std::to_string(Constant::MaxLife));

@@ -24,7 +24,8 @@ public:
     engine::ui::Text* txtBuyReason = nullptr;
 
     // Lives and price; buy and watch-ad active only at 0 lives, play again only above 0; the buy
-    // button on only with the price in coins, else greyed with "Not enough coins" under it.
+    // button on only with the price in coins, else greyed with "Not enough coins" under it. The
+    // first world calls it again whenever the coins or the lives change while the popup is open.
     void UpdateUI();
     // With at least the life price in coins: the price for one life. Otherwise nothing.
     void OnBuy();
@@ -41,10 +42,4 @@ protected:
     void Awake() override;
     // Each time it is shown: LEVEL_LOSE, then UpdateUI.
     void OnEnable() override;
-    // While open: UpdateUI when the coins or the lives differ from those it was drawn for.
-    void Update() override;
-
-private:
-    int32_t m_ShownCoins = 0;
-    int32_t m_ShownLives = 0;
 };
