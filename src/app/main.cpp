@@ -99,7 +99,7 @@ struct RunExtras {
     // After a frame: the pictures whose time has come.
     void AfterStep(engine::World& world) {
         while (NextShot < ShotsAt.size() &&
-               world.GetTime().GameTime + 1e-6 >= ShotsAt[NextShot].Seconds) {
+               world.GetTime().ScheduleTime() + 1e-6 >= ShotsAt[NextShot].Seconds) {
             PictureFailed |= !WritePicture(world, ShotsAt[NextShot].File);
             ++NextShot;
         }
@@ -115,7 +115,7 @@ int RunHeadless(engine::World& world, const RunOptions& options, RunExtras& extr
     const bool bounded = options.Until || options.Script;
     const long frames = options.Frames.value_or(DEFAULT_HEADLESS_FRAMES);
     while (true) {
-        if (options.Until && world.GetTime().GameTime + 1e-6 >= *options.Until) {
+        if (options.Until && world.GetTime().ScheduleTime() + 1e-6 >= *options.Until) {
             break;
         }
         if (extras.ScriptEnded(options.Until.has_value())) {

@@ -7,6 +7,7 @@
 #include "board/MapManager.h"
 #include "content/BakedArt.h"
 #include "content/HintObjects.h"
+#include "content/PauseVeilObjects.h"
 #include "content/PieceTemplates.h"
 #include "content/ScreenTemplates.h"
 #include "content/ServiceObjects.h"
@@ -224,5 +225,6 @@ FirstWorld FirstWorld::Build(engine::World& world) {
     BuildServiceObjects(world, built);
     BuildTutorialObjects(world, built);
     BuildHintObjects(world, built);
+    BuildPauseVeil(world);
     return built;
 }

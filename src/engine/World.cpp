@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/BoxTextRasterizer.h"
 #include "engine/IHaptics.h"
@@ -297,9 +298,16 @@ void World::QueueStart(Component& component) {
 }
 
 void World::Step(float realDelta) {
-    m_Time.UnscaledDeltaTime = realDelta;
-    m_Time.DeltaTime = realDelta * m_Time.TimeScale;
+    if (m_Paused || m_ResumingPointer) {
+        HoldBackPauseTouch();
+    }
+    const float gameDelta = m_Paused ? 0.0f : realDelta;
+    m_Time.UnscaledDeltaTime = gameDelta;
+    m_Time.DeltaTime = gameDelta * m_Time.TimeScale;
     m_Time.RealTime += static_cast<double>(realDelta);
+    if (m_Paused) {
+        m_Time.HeldTime += static_cast<double>(realDelta);
+    }
     m_Time.GameTime += static_cast<double>(m_Time.DeltaTime);
     ++m_Time.FrameCount;
 
@@ -317,8 +325,11 @@ void World::Step(float realDelta) {
     for (IWorldSystem* system : systems) {
         system->OnTriggers(*this);
     }
-    m_Routines.ResumeDue();
-    m_Tweens->Update(m_Time.DeltaTime, m_Time.UnscaledDeltaTime);
+    if (!m_Paused) {
+        // Real-time waits would run out while the game stands still: they wait as well.
+        m_Routines.ResumeDue();
+        m_Tweens->Update(m_Time.DeltaTime, m_Time.UnscaledDeltaTime);
+    }
     Draw();
     for (IWorldSystem* system : systems) {
         system->OnDraw(*this);
@@ -437,6 +448,32 @@ void World::ApplicationPause(bool pauseStatus) {
     ForEachActiveComponent([pauseStatus](Component& c) { c.OnApplicationPause(pauseStatus); });
 }
 
+void World::PauseUntilTouch() {
+    m_Paused = true;
+}
+
+void World::EndPause() {
+    m_Paused = false;
+}
+
+void World::HoldBackPauseTouch() {
+    m_Input.TakeAll(m_PauseInput);
+    for (const PointerEvent& event : m_PauseInput) {
+        if (m_Paused && event.Phase == PointerPhase::DOWN) {
+            m_Paused = false;
+            m_ResumingPointer = event.PointerId;
+            continue;
+        }
+        if (m_ResumingPointer && *m_ResumingPointer == event.PointerId) {
+            if (event.Phase == PointerPhase::UP) {
+                m_ResumingPointer.reset();
+            }
+            continue;
+        }
+        m_Input.Push(event);
+    }
+}
+
 void World::AddSystem(IWorldSystem* system) {
     if (system != nullptr &&
         std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end()) {
@@ -449,6 +486,10 @@ void World::RemoveSystem(IWorldSystem* system) {
 }
 
 double World::RealSecondsUntilDue() const {
+    if (m_Paused) {
+        // Nothing moves until the press that ends the pause, which is input.
+        return std::numeric_limits<double>::infinity();
+    }
     if (m_KeepAwakeFrame >= m_Time.FrameCount || !m_StartQueue.empty() || m_Tweens->AnyActive()) {
         return 0.0;
     }

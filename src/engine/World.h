@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,17 @@ public:
     void ApplicationFocus(bool hasFocus);
     void ApplicationPause(bool pauseStatus);
 
+    // --- Holding the game while the player is away ---
+    // Game time stands still from now until the next press of a pointer, and that press (with
+    // the rest of that pointer's steps) reaches nobody: it only ends the pause. While paused,
+    // frames still run and draw, but game time, the frame deltas (scaled and unscaled), fixed
+    // steps, tweens and routine waits of either clock do not move on. Real time does, so
+    // whatever reads the calendar (the lives clock) keeps counting.
+    void PauseUntilTouch();
+    // Ends the pause without a touch (something else, such as a full-screen ad, took the screen).
+    void EndPause();
+    [[nodiscard]] bool IsPaused() const { return m_Paused; }
+
     [[nodiscard]] Time& GetTime() { return m_Time; }
     [[nodiscard]] const Time& GetTime() const { return m_Time; }
     [[nodiscard]] Random& GetRandom() { return m_Random; }
@@ -209,6 +221,9 @@ private:
     void RunUpdates();
     void FreeDestroyed();
     void Draw();
+    // While paused, or while the press that ended the pause is still down: takes the press
+    // (and that pointer's later steps) out of the pending input.
+    void HoldBackPauseTouch();
 
     World* m_Previous = nullptr;
     Time m_Time;
@@ -227,6 +242,10 @@ private:
     std::vector<IDrawPass*> m_DrawPasses;
     std::vector<IDrawPass*> m_PassesThisFrame;
     InputQueue m_Input;
+    bool m_Paused = false;
+    // The pointer whose press ended the pause, until it is lifted.
+    std::optional<int> m_ResumingPointer;
+    std::vector<PointerEvent> m_PauseInput;  // keeps its room from pause to pause
     glm::ivec2 m_HeadlessScreenSize{540, 960};
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;

@@ -174,7 +174,7 @@ void ScriptRunner::BeforeStep() {
         ContinueTouch();
         return;
     }
-    const double now = m_World->GetTime().GameTime;
+    const double now = m_World->GetTime().ScheduleTime();
     const std::vector<ScriptAction>& actions = m_Script.Actions();
     while (m_Next < actions.size() && !Failed() && !m_QuitRequested && !m_Touch) {
         const ScriptAction& action = actions[m_Next];
@@ -245,12 +245,12 @@ void ScriptRunner::Perform(const ScriptAction& action) {
 
 void ScriptRunner::BeginTap(glm::vec2 at) {
     m_World->GetInput().Push({engine::PointerPhase::DOWN, at, kPointerId});
-    m_Touch = Touch{false, at, at, m_World->GetTime().GameTime, true};
+    m_Touch = Touch{false, at, at, m_World->GetTime().ScheduleTime(), true};
 }
 
 void ScriptRunner::BeginDrag(glm::vec2 from, glm::vec2 to) {
     m_World->GetInput().Push({engine::PointerPhase::DOWN, from, kPointerId});
-    m_Touch = Touch{true, from, to, m_World->GetTime().GameTime, false};
+    m_Touch = Touch{true, from, to, m_World->GetTime().ScheduleTime(), false};
 }
 
 void ScriptRunner::ContinueTouch() {
@@ -261,7 +261,7 @@ void ScriptRunner::ContinueTouch() {
         m_Touch.reset();
         return;
     }
-    const double elapsed = m_World->GetTime().GameTime - touch.StartTime;
+    const double elapsed = m_World->GetTime().ScheduleTime() - touch.StartTime;
     const double share = std::clamp(elapsed / DragSeconds, 0.0, 1.0);
     if (share >= 1.0 - kTimeTolerance / DragSeconds) {
         input.Push({engine::PointerPhase::MOVE, touch.To, kPointerId});

@@ -27,7 +27,10 @@ class Button;
 // a tap takes two frames (down, then up on the next frame) and a drag DragSeconds of game time
 // plus a frame; the actions after a touch wait for it to end, and start at the earliest on the
 // frame after its release. Everything depends only on game time and frames, so a run replays
-// exactly. (A drag's length is game time: with the time scale at 0 it never ends.)
+// exactly. (A drag's length is game time: with the time scale at 0 it never ends.) While the game
+// stands paused for the player's return, game time stands still but the script's clock goes on
+// with the real seconds of the pause (Time::ScheduleTime), so `focus gained` still comes after
+// a `focus lost`.
 //
 // `type TEXT` types at once into the text field that has the focus (a tap on a field gives it),
 // through the same path as the keyboard's text: the field's text is backspaced away, TEXT

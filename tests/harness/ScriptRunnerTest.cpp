@@ -378,27 +378,38 @@ namespace {
 // Hears the focus hook the way every component does.
 class FocusRecorder final : public engine::Component {
 public:
-    std::vector<std::pair<bool, double>> Reports;  // the focus, and the game time it came at
+    struct Report {
+        bool HasFocus = false;
+        double GameTime = 0.0;
+        double RealTime = 0.0;
+    };
+    std::vector<Report> Reports;
 
 protected:
     void OnApplicationFocus(bool hasFocus) override {
-        Reports.emplace_back(hasFocus, GetWorld().GetTime().GameTime);
+        const engine::Time& time = GetWorld().GetTime();
+        Reports.push_back({hasFocus, time.GameTime, time.RealTime});
     }
 };
 
+// The game stands paused from the focus loss on, so the script's clock goes on in real time
+// there: the return still comes at its time.
 TEST_F(ScriptRunnerTest, FocusLinesReachEveryComponentAsTheWindowWouldAtTheirTime) {
     auto& recorder = World().CreateObject("FocusRecorder").AddComponent<FocusRecorder>();
-    const double start = World().GetTime().GameTime;
+    const double realStart = World().GetTime().RealTime;
     ScriptRunner& runner = Start({{0.5, "focus lost"}, {1.0, "focus gained"}});
     Seconds(0.4);
     EXPECT_TRUE(recorder.Reports.empty());
     Seconds(0.7);
     EXPECT_TRUE(runner.Finished());
     ASSERT_EQ(recorder.Reports.size(), 2u);
-    EXPECT_FALSE(recorder.Reports[0].first);
-    EXPECT_TRUE(recorder.Reports[1].first);
-    EXPECT_NEAR(recorder.Reports[0].second, start + 0.5, TestWorld::FrameSeconds);
-    EXPECT_NEAR(recorder.Reports[1].second, start + 1.0, TestWorld::FrameSeconds);
+    EXPECT_FALSE(recorder.Reports[0].HasFocus);
+    EXPECT_TRUE(recorder.Reports[1].HasFocus);
+    EXPECT_NEAR(recorder.Reports[0].RealTime, realStart + 0.5, TestWorld::FrameSeconds);
+    EXPECT_NEAR(recorder.Reports[1].RealTime, realStart + 1.0, TestWorld::FrameSeconds);
+    EXPECT_NEAR(recorder.Reports[1].GameTime, recorder.Reports[0].GameTime,
+                TestWorld::FrameSeconds)
+        << "game time stood still while the window was away";
     // The game hears it too: the ads manager follows the app's state.
     EXPECT_EQ(Log().Count(engine::LogLevel::INFO, "App State changed to : BACKGROUND"), 1);
     EXPECT_EQ(Log().Count(engine::LogLevel::INFO, "App State changed to : FOREGROUND"), 1);

@@ -25,30 +25,6 @@ uint32_t OutputFormat(SDL_Window* window, bool software) {
                                              : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
 }
 
-// Focus and background changes go to the current world's components at once, between frames:
-// a phone may end a backgrounded game without a quit, so the game saves what it must right here.
-// True when the event was one of them.
-bool ForwardApplicationEvent(const SDL_Event& event) {
-    World* world = World::Current();
-    if (event.type == SDL_WINDOWEVENT) {
-        if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
-            event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) {
-            return false;
-        }
-        if (world != nullptr) {
-            world->ApplicationFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-        }
-        return true;
-    }
-    if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {
-        if (world != nullptr) {
-            world->ApplicationPause(event.type == SDL_APP_WILLENTERBACKGROUND);
-        }
-        return true;
-    }
-    return false;
-}
-
 // The GL_RENDERER string of a renderer that draws through OpenGL, whose context is current once
 // the renderer is made; empty for any other renderer.
 std::string GlRendererName(SDL_Renderer* renderer) {
@@ -287,6 +263,22 @@ bool WindowDevice::WaitForEvents(uint32_t milliseconds) {
     return SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) != 0;
 }
 
+// Focus and background changes go to the current world's components at once, between frames:
+// a phone may end a backgrounded game without a quit, so the game saves what it must right here.
+void WindowDevice::ForwardAwayEvent(const SDL_Event& event) {
+    const bool hasFocus = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    const std::optional<AwayEvents::Call> call = m_Away.Translate(event, hasFocus);
+    World* world = World::Current();
+    if (!call || world == nullptr) {
+        return;
+    }
+    if (call->What == AwayEvents::Call::Kind::FOCUS) {
+        world->ApplicationFocus(call->Value);
+    } else {
+        world->ApplicationPause(call->Value);
+    }
+}
+
 bool WindowDevice::PollEvents(InputQueue& input) {
     bool open = true;
     m_HadEvents = false;
@@ -301,7 +293,8 @@ bool WindowDevice::PollEvents(InputQueue& input) {
             open = false;
             continue;
         }
-        if (ForwardApplicationEvent(event)) {
+        if (AwayEvents::Concerns(event)) {
+            ForwardAwayEvent(event);
             continue;
         }
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {

@@ -8,6 +8,7 @@
 
 #include "engine/Input.h"
 #include "engine/RenderDevice.h"
+#include "engine/sdl/AwayEvents.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/PortraitArea.h"
 #include "engine/sdl/RendererChoice.h"
@@ -82,6 +83,7 @@ public:
 
 private:
     WindowDevice(SDL_Window* window, SDL_Renderer* renderer, bool software);
+    void ForwardAwayEvent(const SDL_Event& event);
 
     SDL_Window* m_Window;
     SDL_Renderer* m_Renderer;
@@ -89,6 +91,7 @@ private:
     bool m_HadEvents = false;
     std::unique_ptr<RendererCanvas> m_Canvas;
     AreaPointers m_AreaPointers;
+    AwayEvents m_Away;
 };
 
 }  // namespace engine::sdl

@@ -576,13 +576,13 @@ bool AdmobManager::BannerMayShow() const {
     return !IsHomeInFront || IsHomeInFront();
 }
 
+bool AdmobManager::IsFullScreenAdShowing() const {
+    return std::any_of(m_Slots.begin(), m_Slots.end(),
+                       [](const AdSlot& slot) { return slot.Showing; });
+}
+
 bool AdmobManager::AppOpenMayCover() const {
-    for (const AdSlot& slot : m_Slots) {
-        if (slot.Showing) {
-            return false;
-        }
-    }
-    return !IsHomeInFront || IsHomeInFront();
+    return !IsFullScreenAdShowing() && BannerMayShow();
 }
 
 void AdmobManager::OnApplicationFocus(bool hasFocus) {

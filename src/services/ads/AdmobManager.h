@@ -100,6 +100,8 @@ public:
     void LoadAppOpenAd(bool IsShowImmediate);
     [[nodiscard]] bool IsAppOpenAvailable() const;
     void ShowAppOpenAd();
+    // An interstitial, rewarded or app-open ad covers the game: shown, neither closed nor failed.
+    [[nodiscard]] bool IsFullScreenAdShowing() const;
     // Logs the state; going to the background notes the local time, coming back opens the
     // app-open ad when the rules above allow it.
     void OnAppStateChanged(AppState state);

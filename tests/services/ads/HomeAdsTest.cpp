@@ -221,6 +221,8 @@ TEST_F(HomeAdsTest, ReturnAfterMoreThanHalfAMinuteOpensTheAppOpenAdOverTheHomeSc
         EXPECT_EQ(FullScreenAd(), c.Opens ? "TEST APP OPEN AD" : "");
         EXPECT_EQ(Lines("Showing app open ad."), c.Opens ? 1 : 0);
         EXPECT_EQ(BannerOnScreen(), !c.Opens) << "the app-open ad hides the banner";
+        EXPECT_EQ(World().World().IsPaused(), !c.Opens)
+            << "the app-open ad takes the place of the pause veil: the first touch closes it";
         if (!c.Opens) {
             continue;
         }
