@@ -56,11 +56,13 @@ constexpr int kPaletteColumns = 5;
 constexpr glm::vec2 kBrushSize{200.0f, 130.0f};
 constexpr glm::vec2 kToolButtonSize{164.0f, 110.0f};
 constexpr float kToolButtonStep = 176.0f;
-// A setting: its caption over a minus button, the number field and a plus button.
-constexpr float kSettingStep = 350.0f;
-constexpr glm::vec2 kStepButtonSize{72.0f, 64.0f};
-constexpr glm::vec2 kSettingFieldSize{130.0f, 64.0f};
-constexpr float kStepButtonOffset = 108.0f;
+// A setting: its caption over a minus button, the number field and a plus button; five side by
+// side across the screen.
+constexpr float kSettingStep = 212.0f;
+constexpr glm::vec2 kStepButtonSize{56.0f, 60.0f};
+constexpr glm::vec2 kSettingFieldSize{92.0f, 60.0f};
+constexpr float kStepButtonOffset = 76.0f;
+constexpr glm::vec2 kSettingCaptionSize{208.0f, 34.0f};
 
 constexpr glm::vec4 kLevelFieldBack{0.05f, 0.06f, 0.12f, 0.62f};
 constexpr glm::vec4 kMarkerTint{1.0f, 1.0f, 1.0f, 0.85f};
@@ -96,25 +98,28 @@ engine::ui::TextField& MakeNumberField(engine::GameObject& field, int fontSize, 
 
 // The row of the level's numbers under the title: for each, its caption over a minus button,
 // its number field and a plus button. Names: "fieldSummons", "btnSummonsMinus",
-// "btnSummonsPlus", and the same for Width and Height.
+// "btnSummonsPlus", and the same for Width, Height, TwoStars and ThreeStars.
 void BuildSettings(engine::GameObject& root, pfb_MapMaker& mapMaker) {
+    using Setting = MapMakerSettings::Setting;
     auto& settings = root.AddComponent<MapMakerSettings>();
     settings.MapMaker = &mapMaker;
-    constexpr MapMakerSettings::Setting kRows[] = {MapMakerSettings::Setting::SUMMONS,
-                                                   MapMakerSettings::Setting::WIDTH,
-                                                   MapMakerSettings::Setting::HEIGHT};
-    float x = -kSettingStep;
-    for (const MapMakerSettings::Setting setting : kRows) {
+    constexpr Setting kRows[] = {Setting::SUMMONS, Setting::WIDTH, Setting::HEIGHT,
+                                 Setting::TWO_STARS, Setting::THREE_STARS};
+    float x = -2.0f * kSettingStep;
+    for (const Setting setting : kRows) {
         const std::string name(MapMakerSettings::Name(setting));
-        std::string caption = name;
-        caption += " (" + std::to_string(MapMakerSettings::Least(setting)) + "-" +
-                   std::to_string(MapMakerSettings::Most(setting)) + ")";
-        Label(root, "caption" + name, caption, 26, {0.5f, 0.0f}, {330.0f, 36.0f},
+        const bool stars = setting == Setting::TWO_STARS || setting == Setting::THREE_STARS;
+        // The star counts are summons left at the win; the others show their range.
+        const std::string caption =
+            stars ? std::string(MapMakerSettings::Label(setting)) + ": left"
+                  : name + " " + std::to_string(MapMakerSettings::Least(setting)) + "-" +
+                        std::to_string(MapMakerSettings::Most(setting));
+        Label(root, "caption" + name, caption, 24, {0.5f, 0.0f}, kSettingCaptionSize,
               {x, kSettingCaptionY}, UiKit::Ink);
         MapMakerSettings::Row& row = settings.RowOf(setting);
         engine::GameObject& field =
             UiKit::Node(root, "field" + name, {0.5f, 0.0f}, kSettingFieldSize, {x, kSettingY});
-        row.Field = &MakeNumberField(field, 40, 3);
+        row.Field = &MakeNumberField(field, 36, 3);
         row.Minus = &MakeButton(root, "btn" + name + "Minus", "ButtonBlue", "-", {0.5f, 0.0f},
                                 kStepButtonSize, {x - kStepButtonOffset, kSettingY});
         row.Plus = &MakeButton(root, "btn" + name + "Plus", "ButtonBlue", "+", {0.5f, 0.0f},

@@ -13,6 +13,8 @@ constexpr MapMakerSettings::Setting kSettings[] = {
     MapMakerSettings::Setting::SUMMONS,
     MapMakerSettings::Setting::WIDTH,
     MapMakerSettings::Setting::HEIGHT,
+    MapMakerSettings::Setting::TWO_STARS,
+    MapMakerSettings::Setting::THREE_STARS,
 };
 
 // Digits only, no sign, no blanks: what the field is meant to hold. Empty for anything else,
@@ -39,16 +41,46 @@ std::string_view MapMakerSettings::Name(Setting setting) {
             return "Width";
         case Setting::HEIGHT:
             return "Height";
+        case Setting::TWO_STARS:
+            return "TwoStars";
+        case Setting::THREE_STARS:
+            return "ThreeStars";
     }
     return "";
 }
 
+std::string_view MapMakerSettings::Label(Setting setting) {
+    switch (setting) {
+        case Setting::TWO_STARS:
+            return "2 stars";
+        case Setting::THREE_STARS:
+            return "3 stars";
+        default:
+            return Name(setting);
+    }
+}
+
 int MapMakerSettings::Least(Setting setting) {
-    return setting == Setting::SUMMONS ? pfb_MapMaker::MinSummons : pfb_MapMaker::MinBoardSide;
+    switch (setting) {
+        case Setting::SUMMONS:
+            return pfb_MapMaker::MinSummons;
+        case Setting::TWO_STARS:
+        case Setting::THREE_STARS:
+            return 0;
+        default:
+            return pfb_MapMaker::MinBoardSide;
+    }
 }
 
 int MapMakerSettings::Most(Setting setting) {
-    return setting == Setting::SUMMONS ? pfb_MapMaker::MaxSummons : pfb_MapMaker::MaxBoardSide;
+    switch (setting) {
+        case Setting::SUMMONS:
+        case Setting::TWO_STARS:
+        case Setting::THREE_STARS:
+            return pfb_MapMaker::MaxSummons;
+        default:
+            return pfb_MapMaker::MaxBoardSide;
+    }
 }
 
 void MapMakerSettings::Awake() {
@@ -81,6 +113,10 @@ int MapMakerSettings::Value(Setting setting) const {
             return MapMaker->Width();
         case Setting::HEIGHT:
             return MapMaker->Height();
+        case Setting::TWO_STARS:
+            return MapMaker->StarSummons().TwoStars;
+        case Setting::THREE_STARS:
+            return MapMaker->StarSummons().ThreeStars;
     }
     return 0;
 }
@@ -100,6 +136,12 @@ bool MapMakerSettings::Apply(Setting setting, int value) {
         case Setting::HEIGHT:
             taken = MapMaker->SetBoardSize(MapMaker->Width(), value);
             break;
+        case Setting::TWO_STARS:
+            taken = MapMaker->SetStarSummons({value, MapMaker->StarSummons().ThreeStars});
+            break;
+        case Setting::THREE_STARS:
+            taken = MapMaker->SetStarSummons({MapMaker->StarSummons().TwoStars, value});
+            break;
     }
     Show();  // the value taken, or the one kept
     return taken;
@@ -113,7 +155,7 @@ void MapMakerSettings::StepBy(Setting setting, int by) {
     // A stored level may lie outside the range: a step brings it back inside.
     const int next = std::clamp(value + by, Least(setting), Most(setting));
     if (next == value) {
-        MapMaker->Say(std::string(Name(setting)) + " is " + std::to_string(value) + ", its " +
+        MapMaker->Say(std::string(Label(setting)) + " is " + std::to_string(value) + ", its " +
                       (by < 0 ? "least" : "most"));
         return;
     }
@@ -126,7 +168,7 @@ void MapMakerSettings::OnEndEdit(Setting setting, const std::string& text) {
     }
     const std::optional<int> value = WholeNumber(text);
     if (!value) {
-        MapMaker->Say(std::string(Name(setting)) + " must be a whole number from " +
+        MapMaker->Say(std::string(Label(setting)) + " must be a whole number from " +
                       std::to_string(Least(setting)) + " to " + std::to_string(Most(setting)) +
                       ": \"" + text + "\" is refused");
         Show();

@@ -67,6 +67,7 @@ void pfb_MapMaker::Start() {
         m_Width = LevelConfig->LevelData.Width;
         m_Height = LevelConfig->LevelData.Height;
         m_Summons = LevelConfig->LevelData.CreateNumber;
+        m_StarSummons = LevelConfig->LevelData.StarSummons;
     }
     InitMap();
     m_History.Reset(Snapshot());
@@ -219,6 +220,7 @@ void pfb_MapMaker::OnSave() {
     level.Width = m_Width;
     level.Height = m_Height;
     level.CreateNumber = m_Summons;
+    level.StarSummons = m_StarSummons;
     SaveWinTarget();
     UpdateGoalWarning(true);
     engine::Log::Error("Save Successful");
@@ -259,9 +261,10 @@ void pfb_MapMaker::OnLoadMap() {
         return;
     }
     const LevelData& level = LevelConfig->LevelData;
-    const bool settingsChange =
-        level.CreateNumber != m_Summons || level.Width != m_Width || level.Height != m_Height;
+    const bool settingsChange = level.CreateNumber != m_Summons || level.Width != m_Width ||
+                                level.Height != m_Height || level.StarSummons != m_StarSummons;
     m_Summons = level.CreateNumber;
+    m_StarSummons = level.StarSummons;
     if (level.Width != m_Width || level.Height != m_Height) {
         Relayout(level.Width, level.Height, {});
     } else {
@@ -312,7 +315,45 @@ bool pfb_MapMaker::SetSummons(int summons) {
         m_Summons = summons;
         SettingsChanged.Invoke();
     }
+    if (m_StarSummons && m_StarSummons->ThreeStars > m_Summons) {
+        Say("Summons: " + std::to_string(m_Summons) + "; 3 stars still need " +
+            std::to_string(m_StarSummons->ThreeStars) + " left, more than that");
+        return true;
+    }
     Say("Summons: " + std::to_string(m_Summons));
+    return true;
+}
+
+StarThresholds pfb_MapMaker::StarSummons() const {
+    return m_StarSummons.value_or(StarThresholds::FromCreateNumber(m_Summons));
+}
+
+bool pfb_MapMaker::SetStarSummons(StarThresholds counts) {
+    const std::string asked =
+        std::to_string(counts.TwoStars) + " and " + std::to_string(counts.ThreeStars);
+    if (counts.TwoStars < 0 || counts.ThreeStars < 0) {
+        Say("Summons left for stars cannot be negative: " + asked + " is refused");
+        return false;
+    }
+    if (counts.ThreeStars < counts.TwoStars) {
+        Say("3 stars need at least the summons left of 2 stars: " + asked + " is refused");
+        return false;
+    }
+    if (counts.ThreeStars > m_Summons) {
+        Say("Stars cannot need more summons left than the level's " + std::to_string(m_Summons) +
+            ": " + asked + " is refused");
+        return false;
+    }
+    std::optional<StarThresholds> own = counts;
+    if (counts == StarThresholds::FromCreateNumber(m_Summons)) {
+        own.reset();  // what the summons give anyway: the level keeps following them
+    }
+    if (own != m_StarSummons) {
+        m_StarSummons = own;
+        SettingsChanged.Invoke();
+    }
+    Say("Stars: 2 with " + std::to_string(counts.TwoStars) + " summons left, 3 with " +
+        std::to_string(counts.ThreeStars) + (own ? "" : " (from the summons)"));
     return true;
 }
 

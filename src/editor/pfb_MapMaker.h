@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/UiEvent.h"
 #include "flow/level/LevelConfig.h"
+#include "flow/level/StarThresholds.h"
 #include "foundation/MonoSingleton.h"
 
 namespace engine {
@@ -81,7 +83,7 @@ public:
     engine::ui::UiEvent<> Saved;
     // A line for the designer: a value refused, a step undone, cells dropped by a smaller board.
     engine::ui::UiEvent<const std::string&> Said;
-    // The board's size or the summons changed (by an edit, a load or an undo).
+    // The board's size, the summons or the star counts changed (by an edit, a load or an undo).
     engine::ui::UiEvent<> SettingsChanged;
     // The goal warning appeared, changed or went (see GoalWarning).
     engine::ui::UiEvent<> GoalWarningChanged;
@@ -98,7 +100,8 @@ public:
     // The eraser becomes the brush; the marker's picture is cleared.
     void OnDelete();
     // Stores every cell that is not a plain NORMAL cell into ListMapTargetData (in cell order),
-    // rebuilds the goals from them, stores the board's size and the summons, and logs "Save
+    // rebuilds the goals from them, stores the board's size, the summons and the star counts
+    // (none when the level follows its summons), and logs "Save
     // Successful" at error level. More than MaxGoals kinds of goal raise the goal warning.
     void OnSave();
     // The goals of the records just saved: one per cell type other than NORMAL and NONE and per
@@ -107,7 +110,7 @@ public:
     void SaveWinTarget();
     // Every cell back to NORMAL without a target (levels stay). One step of the undo.
     void OnResetMap();
-    // Goes back to the saved description: its board size and summons, its records on the cells
+    // Goes back to the saved description: its board size, summons and star counts, its records on the cells
     // at their positions (records outside the board are skipped). One step of the undo.
     void OnLoadMap();
 
@@ -117,6 +120,15 @@ public:
     [[nodiscard]] int Summons() const { return m_Summons; }
     // Sets the summons; out of MinSummons..MaxSummons it is refused, with a line said.
     bool SetSummons(int summons);
+    // The summons left at the win that earn two and three stars: the level's own counts, or
+    // those that follow from the summons while it has none.
+    [[nodiscard]] StarThresholds StarSummons() const;
+    // Whether the level keeps counts of its own (saved as "StarSummons").
+    [[nodiscard]] bool HasOwnStarSummons() const { return m_StarSummons.has_value(); }
+    // Sets the counts; refused, with a line said, when one is negative or above the summons, or
+    // three stars would need fewer summons left than two. Counts equal to those that follow
+    // from the summons are kept as none, so the level goes on following its summons.
+    bool SetStarSummons(StarThresholds counts);
     // Relays the board as `width` x `height` cells: the cells inside keep what they hold, the
     // ones outside are dropped, and a line says how many painted ones went. One step of the undo.
     // Out of MinBoardSide..MaxBoardSide either way it is refused, with a line said.
@@ -180,6 +192,7 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     int m_Summons = 0;
+    std::optional<StarThresholds> m_StarSummons;
     MapMakerHistory m_History;
     bool m_InStroke = false;
     bool m_HoleRefusedInStroke = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,77 @@ TEST(MapMakerSettingsTest, SaveStoresTheNumbersAndLoadBringsBackTheSavedOnes) {
     EXPECT_EQ(Shown(*screen), (Values{60, 6, 2}));
     EXPECT_EQ(screen->MapMaker().ListMapMakerGrid.size(), 12u);
     EXPECT_EQ(screen->Cell(1, 1).MapTargetData.GRID_TYPE, GRID_TYPE::WET);
+}
+
+// The star counts are summons left at the win. A level of 25 summons without its own counts
+// asks 3 left for two stars and 5 for three.
+TEST(MapMakerSettingsTest, StarFieldsSetTheLevelsOwnCountsWithinTheSummons) {
+    struct Case {
+        const char* Name;
+        Setting Field;
+        const char* Typed;
+        std::optional<StarThresholds> Own;  // what the map maker keeps for the level
+        StarThresholds Shown;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"two stars", Setting::TWO_STARS, "4", StarThresholds{4, 5}, {4, 5},
+         "Stars: 2 with 4 summons left, 3 with 5"},
+        {"none left still two stars", Setting::TWO_STARS, "0", StarThresholds{0, 5}, {0, 5},
+         "Stars: 2 with 0 summons left, 3 with 5"},
+        {"three stars", Setting::THREE_STARS, "25", StarThresholds{3, 25}, {3, 25},
+         "Stars: 2 with 3 summons left, 3 with 25"},
+        {"two above three", Setting::TWO_STARS, "6", std::nullopt, {3, 5},
+         "3 stars need at least the summons left of 2 stars: 6 and 5 is refused"},
+        {"more than the summons", Setting::THREE_STARS, "26", std::nullopt, {3, 5},
+         "Stars cannot need more summons left than the level's 25: 3 and 26 is refused"},
+        {"negative", Setting::TWO_STARS, "-1", std::nullopt, {3, 5},
+         "2 stars must be a whole number from 0 to 150: \"-1\" is refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto screen = MapMakerScreen::OnLevel(LevelOf(3, 2));
+        screen->TypeSetting(c.Field, c.Typed);
+        pfb_MapMaker& mapMaker = screen->MapMaker();
+        EXPECT_EQ(mapMaker.HasOwnStarSummons() ? std::optional(mapMaker.StarSummons())
+                                               : std::nullopt,
+                  c.Own);
+        EXPECT_EQ(std::stoi(screen->SettingRow(Setting::TWO_STARS).Field->GetText()),
+                  c.Shown.TwoStars);
+        EXPECT_EQ(std::stoi(screen->SettingRow(Setting::THREE_STARS).Field->GetText()),
+                  c.Shown.ThreeStars);
+        EXPECT_EQ(mapMaker.LastLine(), c.Line);
+    }
+}
+
+TEST(MapMakerSettingsTest, SavedStarCountsComeBackAndCountsThatFollowTheSummonsAreNotStored) {
+    LevelConfig level = LevelOf(3, 2);
+    level.LevelData.StarSummons = StarThresholds{6, 12};
+    auto screen = MapMakerScreen::OnLevel(level);
+    const auto shown = [&screen] {
+        return StarThresholds{
+            std::stoi(screen->SettingRow(Setting::TWO_STARS).Field->GetText()),
+            std::stoi(screen->SettingRow(Setting::THREE_STARS).Field->GetText())};
+    };
+    EXPECT_EQ(shown(), (StarThresholds{6, 12})) << "the file's own counts";
+
+    screen->TypeSetting(Setting::THREE_STARS, "9");
+    screen->Tap(*screen->MapMaker().btnSave);
+    EXPECT_EQ(screen->Level().LevelData.StarSummons, (StarThresholds{6, 9}));
+
+    // Back to what 25 summons give: the level follows its summons again, and so do the fields.
+    screen->TypeSetting(Setting::TWO_STARS, "3");
+    screen->TypeSetting(Setting::THREE_STARS, "5");
+    EXPECT_FALSE(screen->MapMaker().HasOwnStarSummons());
+    screen->TypeSetting(Setting::SUMMONS, "50");
+    EXPECT_EQ(shown(), (StarThresholds{5, 10}));
+    screen->Tap(*screen->MapMaker().btnSave);
+    EXPECT_EQ(screen->Level().LevelData.StarSummons, std::nullopt);
+
+    screen->TypeSetting(Setting::TWO_STARS, "7");
+    screen->Tap(*screen->MapMaker().btnLoadMap);
+    EXPECT_FALSE(screen->MapMaker().HasOwnStarSummons()) << "LOAD brings back the saved level";
+    EXPECT_EQ(shown(), (StarThresholds{5, 10}));
 }
 
 }  // namespace
