@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct KeptInput {
     std::string Target;
     fs::path File;
 };
+
+// A failing case names its file, not the bytes of the struct.
+void PrintTo(const KeptInput& input, std::ostream* out) {
+    *out << input.File.generic_string();
+}
 
 std::vector<KeptInput> AllKeptInputs() {
     std::vector<KeptInput> inputs;
