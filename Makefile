@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan format clean
+.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -67,6 +67,15 @@ levels: build-release
 	@status=0; \
 	./build/release/tools/levels/slimewell-levels check 1-100 --runs 1000 --policy aim --seed 2 --out docs $(ARGS) || status=$$?; \
 	./build/release/tools/levels/slimewell-levels report --in docs --out docs && exit $$status
+
+# Every reader of outside files fuzzed for SECONDS seconds each, FUZZ_JOBS targets at a time
+# (libFuzzer, clang's sanitizers; see scripts/fuzz.sh). Inputs found failing are kept in
+# fuzz/regressions/, which make test replays.
+SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/fuzz.sh $(SECONDS)
 
 format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -28,6 +28,8 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb
   gnuplot-nox
+  clang
+  libclang-rt-14-dev
 )
 
 missing=()
