@@ -9,6 +9,7 @@
 
 #include "ScratchDirectory.h"
 #include "engine/Log.h"
+#include "flow/JsonFieldReader.h"
 #include "flow/LevelConfigJson.h"
 #include "flow/level/LevelConfig.h"
 #include "flow/level/StarThresholds.h"
@@ -322,6 +323,46 @@ TEST_F(LevelConfigJsonTest, LenientWhereNothingDependsOnIt) {
     }
 }
 
+TEST_F(LevelConfigJsonTest, DeepOrHugeFileIsRefusedBeforeItIsRead) {
+    // A note the game does not know, written before the level: the document holding it grows
+    // after the deep value is in.
+    auto withNote = [](std::size_t depth) {
+        return R"({"Notes": )" + std::string(depth, '[') + std::string(depth, ']') + ", " +
+               std::string(kValidLevel).substr(1);
+    };
+    // The level followed by spaces up to one byte past the limit.
+    std::string padded(kValidLevel);
+    padded.resize(static_cast<std::size_t>(JsonFieldReader::MaxFileBytes) + 1, ' ');
+    struct Case {
+        const char* Name;
+        std::string Text;
+        // What follows "<file>: " in the error line; empty where the level loads.
+        std::string Problem;
+    };
+    const Case cases[] = {
+        {"nested 100000 deep", withNote(100000), "nested deeper than 64 levels"},
+        {"one level past the limit", withNote(64), "nested deeper than 64 levels"},
+        {"at the limit", withNote(63), ""},
+        {"one byte too large", padded, "could not be read: larger than the 1048576 bytes allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto path = m_Scratch.Write("Levels/3.json", c.Text);
+        engine::LogCapture capture;
+        const std::unique_ptr<LevelConfig> level = LevelConfigJson::LoadFile(path);
+        if (c.Problem.empty()) {
+            ASSERT_NE(level, nullptr);
+            EXPECT_EQ(level->LevelData.Width, 8);
+            EXPECT_TRUE(capture.Entries().empty());
+            continue;
+        }
+        EXPECT_EQ(level, nullptr);
+        EXPECT_EQ(capture.Count(engine::LogLevel::ERROR, path.generic_string() + ": " + c.Problem),
+                  1);
+        EXPECT_EQ(capture.Entries().size(), 1u);
+    }
+}
+
 TEST_F(LevelConfigJsonTest, MalformedLevelLogsOneLineNamingFileAndField) {
     struct Case {
         const char* Name;
@@ -336,7 +377,7 @@ TEST_F(LevelConfigJsonTest, MalformedLevelLogsOneLineNamingFileAndField) {
         {"cut short", std::string(kValidLevel).substr(0, 200), "not valid JSON"},
         {"trailing garbage", std::string(kValidLevel) + "}", "not valid JSON"},
         {"root is an array", "[1, 2]", "expected an object, found array"},
-        {"deeply nested arrays", deeplyNested, "expected an object, found array"},
+        {"deeply nested arrays", deeplyNested, "nested deeper than 64 levels"},
         {"LevelData missing", "{}", "LevelData: missing"},
         {"LevelData is text", R"({"LevelData": "8x8"})",
          "LevelData: expected an object, found string"},
