@@ -9,6 +9,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "flow/Facade.h"
+#include "flow/level/TargetData.h"
 #include "foundation/EnumUtil.h"
 #include "pieces/Carrot.h"
 #include "pieces/Rock.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-// Every target kind has three levels. Enemies start high and are hit down to 0; allies grow up to
-// their third level, where they are harvested. TREE is never placed by a level, so it has no
-// templates (and no class).
-constexpr int kTargetLevels = 3;
+// Every target kind has TargetData::MaxLevel levels. Enemies start high and are hit down to 0;
+// allies grow up to their top level, where they are harvested. TREE is never placed by a level, so
+// it has no templates (and no class).
+constexpr int kTargetLevels = ::TargetData::MaxLevel;
 // Copies made up front per template: more than any board holds of one kind and level.
 constexpr int kPreloadCount = 10;
 // World size of a target's picture: a little under one cell (cells are 3.05 units apart).

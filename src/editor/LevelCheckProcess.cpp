@@ -13,10 +13,13 @@
 #include <climits>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "engine/JsonNesting.h"
 #include "flow/LevelConfigJson.h"
 #include "flow/level/LevelConfig.h"
 #include "foundation/persistence/SafeFile.h"
@@ -207,8 +210,12 @@ void LevelCheckProcess::ReadLines() {
 void LevelCheckProcess::Finished(int status) {
     const SafeFile::ReadResult read = SafeFile::ReadAll(m_Folder / kResultFile);
     const std::string text(read.Bytes.begin(), read.Bytes.end());
-    const nlohmann::json line =
-        nlohmann::json::parse(text.substr(0, text.find('\n')), nullptr, false);
+    const std::string firstLine = text.substr(0, text.find('\n'));
+    if (const std::optional<std::string> tooDeep = engine::JsonNesting::Problem(firstLine)) {
+        Fail("the check's result is " + *tooDeep);
+        return;
+    }
+    const nlohmann::json line = nlohmann::json::parse(firstLine, nullptr, false);
     const bool exitedOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (line.is_object() && line.contains("error") && line["error"].is_string()) {
         Fail(line["error"].get<std::string>());

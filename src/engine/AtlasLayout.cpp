@@ -1,7 +1,11 @@
 #include "engine/AtlasLayout.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <utility>
+
+#include "engine/JsonNesting.h"
 
 namespace engine {
 
@@ -96,6 +100,10 @@ std::string AtlasLayout::ToJson() const {
 
 AtlasLayout::Parsed AtlasLayout::FromJson(std::string_view text) {
     Parsed parsed;
+    if (std::optional<std::string> tooDeep = JsonNesting::Problem(text)) {
+        parsed.Error = std::move(*tooDeep);
+        return parsed;
+    }
     const Json index = Json::parse(text, nullptr, false);
     if (index.is_discarded() || !index.is_object()) {
         parsed.Error = "not a JSON object";

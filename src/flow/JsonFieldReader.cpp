@@ -1,12 +1,12 @@
 #include "flow/JsonFieldReader.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
+#include "foundation/persistence/SafeFile.h"
 
 namespace {
 using Json = JsonFieldReader::Json;
@@ -51,19 +51,19 @@ std::optional<std::string> JsonFieldReader::ReadFile(const std::filesystem::path
         engine::Log::Error(name + ": is not a readable file");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
-    if (!in || in.bad()) {
-        engine::Log::Error(name + ": could not be read");
+    const SafeFile::ReadResult read = SafeFile::ReadAll(path, MaxFileBytes);
+    if (!read.Ok()) {
+        engine::Log::Error(name + ": could not be read: " + read.Error);
         return std::nullopt;
     }
-    return std::move(text).str();
+    return std::string(read.Bytes.begin(), read.Bytes.end());
 }
 
 std::optional<JsonFieldReader::Json> JsonFieldReader::Parse(std::string_view text) {
+    if (const std::optional<std::string> tooDeep = engine::JsonNesting::Problem(text)) {
+        Fail("", *tooDeep);
+        return std::nullopt;
+    }
     Json document = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (!document.is_discarded()) {
         return document;

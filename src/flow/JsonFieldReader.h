@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,14 +20,19 @@ public:
     // Object keys keep the order they were written in (files list fields in data model order).
     using Json = nlohmann::ordered_json;
 
+    // Data files larger than this are refused unread: the largest board's level is far smaller.
+    static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{1} << 20;
+
     explicit JsonFieldReader(std::string_view sourceName) : m_Source(sourceName) {}
 
     // The whole text of a data file. None when the file does not exist (nothing is logged: the
-    // caller decides what a missing file means) or when it cannot be read (one error line naming
-    // the file is logged).
+    // caller decides what a missing file means) or when it cannot be read or is larger than
+    // MaxFileBytes (one error line naming the file and the reason is logged).
     [[nodiscard]] static std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
-    // The document, or none after logging "<source>: not valid JSON: <parser message>".
+    // The document, or none after logging "<source>: not valid JSON: <parser message>" or, for
+    // text nested deeper than engine::JsonNesting allows, "<source>: nested deeper than 64
+    // levels" (refused before the parser sees it).
     [[nodiscard]] std::optional<Json> Parse(std::string_view text);
 
     // `value` (found at `path`) must be an object / an array.

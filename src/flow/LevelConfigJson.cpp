@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "flow/JsonFieldReader.h"
+#include "flow/level/TargetData.h"
 #include "foundation/persistence/SafeFile.h"
 
 namespace {
@@ -54,9 +55,19 @@ bool ReadMapTargetData(JsonFieldReader& reader, const Json& record, const std::s
         return false;
     }
     out.GridPosition = position;
-    if (out.TARGET_TYPE != TARGET_TYPE::NONE && out.LevelTarget < 1) {
+    if (out.TARGET_TYPE == TARGET_TYPE::NONE) {
+        return true;
+    }
+    // A target is placed from its level's template; there is none outside 1..MaxLevel.
+    if (out.LevelTarget < 1) {
         return reader.Fail(JsonFieldReader::Join(recordPath, "LevelTarget"),
                            std::to_string(out.LevelTarget) + " is below 1");
+    }
+    if (out.LevelTarget > TargetData::MaxLevel) {
+        return reader.Fail(JsonFieldReader::Join(recordPath, "LevelTarget"),
+                           std::to_string(out.LevelTarget) + " is above " +
+                               std::to_string(TargetData::MaxLevel) +
+                               ", the highest level a target has");
     }
     return true;
 }
@@ -161,6 +172,11 @@ bool ReadLevelData(JsonFieldReader& reader, const Json& levelData, LevelData& ou
     if (out.CreateNumber < 0) {
         return reader.Fail("LevelData.CreateNumber",
                            std::to_string(out.CreateNumber) + " is negative");
+    }
+    if (out.CreateNumber > LevelConfigJson::MaxCreateNumber) {
+        return reader.Fail("LevelData.CreateNumber",
+                           std::to_string(out.CreateNumber) + " is above " +
+                               std::to_string(LevelConfigJson::MaxCreateNumber));
     }
     if (!ReadStarSummons(reader, levelData, out)) {
         return false;

@@ -12,14 +12,19 @@
 //
 // A level that loads has passed these checks: every field present with the right type, numbers
 // within 32-bit range, enumeration numbers in their tables, Width and Height in 1..MaxBoardSize,
-// CreateNumber and goal counts not negative, every record on the board (1..Width, 1..Height), at
-// most one record per position, and LevelTarget of 1 or more where a record places a target.
+// CreateNumber in 0..MaxCreateNumber, goal counts not negative, every record on the board
+// (1..Width, 1..Height), at most one record per position, and LevelTarget in
+// 1..TargetData::MaxLevel where a record places a target. The file is at most
+// JsonFieldReader::MaxFileBytes long and nests no deeper than engine::JsonNesting::MaxDepth.
 // The optional StarSummons, when present, holds two whole numbers, neither negative, the second
 // not below the first; a level without it is written back without it. Fields the game does not
 // know are ignored.
 class LevelConfigJson {
 public:
     static constexpr int MaxBoardSize = 20;
+    // Most summons a level may start with: far more than any level needs, and low enough that
+    // the count, which bins and bought summons raise during play, stays a small number.
+    static constexpr int MaxCreateNumber = 9999;
 
     // The level in the file. A missing file gives null without logging (the caller decides what
     // a missing level means); an unreadable or malformed one logs one error line naming the file

@@ -161,6 +161,10 @@ TEST_F(LevelCheckTest, EachEndingIsShownInWords) {
          "Check failed: LevelData.Width: not a number"},
         {"EndsWithoutAWord", "exit 3", "Check failed: the check ended with exit code 3"},
         {"WritesNoResult", "exit 0", "Check failed: the check wrote no result"},
+        {"WritesAResultNestedTooDeep",
+         R"(deep() { head -c 100000 /dev/zero | tr '\0' "$1"; })"
+         R"(; { printf '{"error":'; deep '['; deep ']'; printf '}\n'; } > "$out/levels.jsonl")",
+         "Check failed: the check's result is nested deeper than 64 levels"},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.Name);

@@ -237,20 +237,33 @@ TEST_F(LevelEditorTest, RefusedWriteSaysWhyKeepsTheOldFileAndDoesNotPlay) {
     }
 }
 
-TEST_F(LevelEditorTest, TargetBelowLevelOneIsNotSavedAndTheLoaderSaysWhy) {
-    auto screen = Open(3, 3, 3, 10);
-    screen->TapBrush("WHEAT");
-    screen->TapCell(2, 1);
-    screen->TypeLevel(2, 1, "0");
-    screen->Tap(*screen->MapMaker().btnSave);
-    EXPECT_EQ(screen->Editor().StatusLine(),
-              "Could not save Levels/3.json: LevelData.ListMapTargetData[0].LevelTarget: 0 is "
-              "below 1");
-    EXPECT_FALSE(fs::exists(LevelFile(3)));
+TEST_F(LevelEditorTest, TargetOutsideItsLevelsIsNotSavedAndTheLoaderSaysWhy) {
+    struct Case {
+        const char* Typed;
+        const char* Problem;
+    };
+    const Case cases[] = {
+        {"0", "0 is below 1"},
+        {"4", "4 is above 3, the highest level a target has"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        auto screen = Open(3, 3, 3, 10);
+        screen->TapBrush("WHEAT");
+        screen->TapCell(2, 1);
+        screen->TypeLevel(2, 1, c.Typed);
+        screen->Tap(*screen->MapMaker().btnSave);
+        EXPECT_EQ(screen->Editor().StatusLine(),
+                  std::string("Could not save Levels/3.json: "
+                              "LevelData.ListMapTargetData[0].LevelTarget: ") +
+                      c.Problem);
+        EXPECT_FALSE(fs::exists(LevelFile(3)));
 
-    screen->TypeLevel(2, 1, "1");
-    screen->Tap(*screen->MapMaker().btnSave);
-    EXPECT_EQ(screen->Editor().StatusLine(), "Saved Levels/3.json");
+        screen->TypeLevel(2, 1, "1");
+        screen->Tap(*screen->MapMaker().btnSave);
+        EXPECT_EQ(screen->Editor().StatusLine(), "Saved Levels/3.json");
+        fs::remove(LevelFile(3));
+    }
 }
 
 TEST_F(LevelEditorTest, ReadOnlyLevelsFolderIsReportedAndKeepsTheOldFile) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/AtlasBuilder.h"
@@ -80,6 +81,34 @@ TEST(AtlasLayoutTest, TextThatIsNotAnIndexIsRefusedWithItsReason) {
         SCOPED_TRACE(row.Text);
         const AtlasLayout::Parsed parsed = AtlasLayout::FromJson(row.Text);
         EXPECT_EQ(parsed.Error, row.Reason);
+    }
+}
+
+TEST(AtlasLayoutTest, NestingIsBoundedBeforeTheIndexIsParsed) {
+    struct Case {
+        const char* Name;
+        std::size_t Depth;
+        bool Reads;
+    };
+    // The note's arrays lie inside the index's object, one level more.
+    const Case cases[] = {
+        {"nested 100000 deep", 100000, false},
+        {"one level past the limit", 64, false},
+        {"at the limit", 63, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A note the game does not know, written before the index: the document holding it
+        // grows after the deep value is in.
+        const std::string text = R"({"note": )" + std::string(c.Depth, '[') +
+                                 std::string(c.Depth, ']') + ", " + Sample().ToJson().substr(1);
+        const AtlasLayout::Parsed parsed = AtlasLayout::FromJson(text);
+        if (c.Reads) {
+            ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+            EXPECT_EQ(parsed.Layout.Sprites, Sample().Sprites);
+        } else {
+            EXPECT_EQ(parsed.Error, "nested deeper than 64 levels");
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -114,6 +115,45 @@ TEST(GridConfigTest, MalformedTableLogsOneLineNamingFileAndField) {
         EXPECT_EQ(capture.CountContaining(engine::LogLevel::ERROR, "data/GridConfig.json: "), 1);
         EXPECT_EQ(capture.CountContaining(engine::LogLevel::ERROR, c.Field), 1)
             << capture.Entries()[0].Message;
+    }
+}
+
+// A note the game does not know, `depth` arrays deep, written before the table: the document
+// holding it grows after the deep value is in.
+std::string TableAfterNote(std::size_t depth) {
+    return R"({"Notes": )" + std::string(depth, '[') + std::string(depth, ']') + ", " +
+           ValidTable().dump().substr(1);
+}
+
+TEST(GridConfigTest, NestingIsBoundedBeforeTheTableIsParsed) {
+    struct Case {
+        const char* Name;
+        std::size_t Depth;
+        bool Loads;
+    };
+    // The note's arrays lie inside the document's object, one level more.
+    const Case cases[] = {
+        {"nested 100000 deep", 100000, false},
+        {"one level past the limit", 64, false},
+        {"at the limit", 63, true},
+    };
+    const ScratchDirectory scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto file = scratch.Write("GridConfig.json", TableAfterNote(c.Depth));
+        engine::LogCapture capture;
+        const auto config = GridConfigJson::LoadFile(file);
+        if (c.Loads) {
+            ASSERT_NE(config, nullptr);
+            EXPECT_EQ(config->ListGridData.size(), 5u);
+            EXPECT_TRUE(capture.Entries().empty());
+            continue;
+        }
+        EXPECT_EQ(config, nullptr);
+        EXPECT_EQ(capture.Count(engine::LogLevel::ERROR,
+                                file.generic_string() + ": nested deeper than 64 levels"),
+                  1);
+        EXPECT_EQ(capture.Entries().size(), 1u);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "ScratchDirectory.h"
 #include "engine/Log.h"
+#include "flow/JsonFieldReader.h"
 #include "flow/LevelConfigJson.h"
 #include "flow/level/LevelConfig.h"
 #include "flow/level/StarThresholds.h"
@@ -313,12 +314,93 @@ TEST_F(LevelConfigJsonTest, LenientWhereNothingDependsOnIt) {
                                                                        {"m_PosZ", 20}};
          })},
         {"no summons", Mutated([](Json& l) { l["LevelData"]["CreateNumber"] = 0; })},
+        {"the most summons", Mutated([](Json& l) {
+             l["LevelData"]["CreateNumber"] = LevelConfigJson::MaxCreateNumber;
+         })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         engine::LogCapture capture;
         EXPECT_NE(LevelConfigJson::LoadText(c.Text, "Levels/3.json"), nullptr);
         EXPECT_TRUE(capture.Entries().empty());
+    }
+}
+
+TEST_F(LevelConfigJsonTest, TargetLevelMustHaveATemplate) {
+    struct Case {
+        const char* Name;
+        long long LevelTarget;
+        // The problem after the record's path; empty where the level loads.
+        std::string Problem;
+    };
+    const Case cases[] = {
+        {"level 0", 0, "LevelTarget: 0 is below 1"},
+        {"level 1", 1, ""},
+        {"level 3, the top", 3, ""},
+        {"level 4", 4, "LevelTarget: 4 is above 3, the highest level a target has"},
+        {"level -1", -1, "LevelTarget: -1 is below 1"},
+        {"the largest 32-bit number", 2147483647,
+         "LevelTarget: 2147483647 is above 3, the highest level a target has"},
+        {"beyond 32 bits", 4294967296LL, "LevelTarget: 4294967296 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string text = Mutated([&c](Json& l) {
+            l["LevelData"]["ListMapTargetData"][0]["LevelTarget"] = c.LevelTarget;
+        });
+        engine::LogCapture capture;
+        const std::unique_ptr<LevelConfig> level = LevelConfigJson::LoadText(text, "Levels/3.json");
+        if (c.Problem.empty()) {
+            ASSERT_NE(level, nullptr);
+            EXPECT_EQ(level->LevelData.ListMapTargetData[0].LevelTarget, c.LevelTarget);
+            EXPECT_TRUE(capture.Entries().empty());
+            continue;
+        }
+        EXPECT_EQ(level, nullptr);
+        EXPECT_EQ(capture.Count(engine::LogLevel::ERROR,
+                                "Levels/3.json: LevelData.ListMapTargetData[0]." + c.Problem),
+                  1);
+        EXPECT_EQ(capture.Entries().size(), 1u);
+    }
+}
+
+TEST_F(LevelConfigJsonTest, DeepOrHugeFileIsRefusedBeforeItIsRead) {
+    // A note the game does not know, written before the level: the document holding it grows
+    // after the deep value is in.
+    auto withNote = [](std::size_t depth) {
+        return R"({"Notes": )" + std::string(depth, '[') + std::string(depth, ']') + ", " +
+               std::string(kValidLevel).substr(1);
+    };
+    // The level followed by spaces up to one byte past the limit.
+    std::string padded(kValidLevel);
+    padded.resize(static_cast<std::size_t>(JsonFieldReader::MaxFileBytes) + 1, ' ');
+    struct Case {
+        const char* Name;
+        std::string Text;
+        // What follows "<file>: " in the error line; empty where the level loads.
+        std::string Problem;
+    };
+    const Case cases[] = {
+        {"nested 100000 deep", withNote(100000), "nested deeper than 64 levels"},
+        {"one level past the limit", withNote(64), "nested deeper than 64 levels"},
+        {"at the limit", withNote(63), ""},
+        {"one byte too large", padded, "could not be read: larger than the 1048576 bytes allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto path = m_Scratch.Write("Levels/3.json", c.Text);
+        engine::LogCapture capture;
+        const std::unique_ptr<LevelConfig> level = LevelConfigJson::LoadFile(path);
+        if (c.Problem.empty()) {
+            ASSERT_NE(level, nullptr);
+            EXPECT_EQ(level->LevelData.Width, 8);
+            EXPECT_TRUE(capture.Entries().empty());
+            continue;
+        }
+        EXPECT_EQ(level, nullptr);
+        EXPECT_EQ(capture.Count(engine::LogLevel::ERROR, path.generic_string() + ": " + c.Problem),
+                  1);
+        EXPECT_EQ(capture.Entries().size(), 1u);
     }
 }
 
@@ -336,7 +418,7 @@ TEST_F(LevelConfigJsonTest, MalformedLevelLogsOneLineNamingFileAndField) {
         {"cut short", std::string(kValidLevel).substr(0, 200), "not valid JSON"},
         {"trailing garbage", std::string(kValidLevel) + "}", "not valid JSON"},
         {"root is an array", "[1, 2]", "expected an object, found array"},
-        {"deeply nested arrays", deeplyNested, "expected an object, found array"},
+        {"deeply nested arrays", deeplyNested, "nested deeper than 64 levels"},
         {"LevelData missing", "{}", "LevelData: missing"},
         {"LevelData is text", R"({"LevelData": "8x8"})",
          "LevelData: expected an object, found string"},
@@ -361,6 +443,9 @@ TEST_F(LevelConfigJsonTest, MalformedLevelLogsOneLineNamingFileAndField) {
          "LevelData.Level: expected a whole number, found a floating-point number"},
         {"CreateNumber negative", Mutated([](Json& l) { l["LevelData"]["CreateNumber"] = -1; }),
          "LevelData.CreateNumber: -1 is negative"},
+        {"CreateNumber above the most",
+         Mutated([](Json& l) { l["LevelData"]["CreateNumber"] = 10000; }),
+         "LevelData.CreateNumber: 10000 is above 9999"},
         {"CreateNumber below 32 bits",
          Mutated([](Json& l) { l["LevelData"]["CreateNumber"] = -2147483649LL; }),
          "LevelData.CreateNumber: -2147483649 is out of range"},

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "engine/AtlasBuilder.h"
+#include "engine/JsonNesting.h"
 #include "engine/PngCodec.h"
 #include "foundation/persistence/SafeFile.h"
 
@@ -52,8 +56,13 @@ Manifest ReadManifest(const fs::path& artFolder, const fs::path& folder,
     manifest.Atlas = folder.filename().string();
     const fs::path file = folder / kManifest;
     const SafeFile::ReadResult text = SafeFile::ReadAll(file);
-    const Json json =
-        text.Ok() ? Json::parse(text.Bytes.begin(), text.Bytes.end(), nullptr, false) : Json();
+    const std::string_view content(reinterpret_cast<const char*>(text.Bytes.data()),
+                                   text.Bytes.size());
+    if (const std::optional<std::string> tooDeep = engine::JsonNesting::Problem(content)) {
+        errors.push_back(file.string() + ": " + *tooDeep);
+        return manifest;
+    }
+    const Json json = text.Ok() ? Json::parse(content, nullptr, false) : Json();
     if (!text.Ok() || json.is_discarded() || !json.is_object() || !json.contains("sprites") ||
         !json["sprites"].is_array()) {
         errors.push_back(file.string() + ": not a manifest (an object with a \"sprites\" list)");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ArtBake.h"
 #include "engine/AtlasLayout.h"
@@ -160,6 +162,42 @@ TEST_F(ArtBakeTest, EachBadPictureIsNamedAndTheRestStillBake) {
     const engine::AtlasLayout board = Index("Board");
     ASSERT_EQ(board.Sprites.size(), 1u);
     EXPECT_EQ(board.Sprites[0].Key, "Red");
+}
+
+TEST_F(ArtBakeTest, AManifestNestedTooDeepIsNamedBeforeItIsParsed) {
+    struct Case {
+        const char* Name;
+        std::size_t Depth;
+        bool Bakes;
+    };
+    // The note's arrays lie inside the manifest's object, one level more.
+    const Case cases[] = {
+        {"nested 100000 deep", 100000, false},
+        {"one level past the limit", 64, false},
+        {"at the limit", 63, true},
+    };
+    WriteFile("Board/red.svg", Square(16, "#ff0000"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A note the bake does not know, before the sprites: the document holding it grows after
+        // the deep value is in.
+        WriteFile(
+            "Board/atlas.json",
+            R"({"note": )" + std::string(c.Depth, '[') + std::string(c.Depth, ']') +
+                R"(, "sprites": [{"key": "Red", "file": "Board/red.svg", "size": [16, 16]}]})");
+
+        const ArtBake::Result result = Bake();
+
+        if (c.Bakes) {
+            ASSERT_TRUE(result.Ok()) << result.Errors.front();
+            ASSERT_EQ(Index("Board").Sprites.size(), 1u);
+            EXPECT_EQ(Index("Board").Sprites[0].Key, "Red");
+        } else {
+            EXPECT_EQ(result.Errors,
+                      std::vector<std::string>{(m_Art / "Board" / "atlas.json").string() +
+                                               ": nested deeper than 64 levels"});
+        }
+    }
 }
 
 TEST_F(ArtBakeTest, ABakeRemovesPagesTheNewIndexNoLongerNames) {

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DifficultyCurve.h"
@@ -20,6 +22,7 @@
 #include "RunWire.h"
 #include "ScratchFolder.h"
 #include "WorkerPool.h"
+#include "engine/JsonNesting.h"
 #include "flow/ConfigController.h"
 #include "flow/GridConfig.h"
 #include "flow/GridConfigJson.h"
@@ -83,7 +86,13 @@ bool ReadManifest(const fs::path& file, Manifest& manifest, std::string& why) {
         why = read.Error;
         return false;
     }
-    const Json document = Json::parse(read.Bytes.begin(), read.Bytes.end(), nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(read.Bytes.data()),
+                                read.Bytes.size());
+    if (std::optional<std::string> tooDeep = engine::JsonNesting::Problem(text)) {
+        why = std::move(*tooDeep);
+        return false;
+    }
+    const Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("Levels") ||
         !document["Levels"].is_array()) {
         why = "not a manifest of generated levels (an object with a \"Levels\" list)";

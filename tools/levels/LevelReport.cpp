@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/JsonNesting.h"
 
 namespace {
 
@@ -347,6 +351,10 @@ std::optional<CheckReport> ReadReportJsonLines(std::string_view text, std::strin
             continue;
         }
         const std::string where = "line " + std::to_string(number) + ": ";
+        if (const std::optional<std::string> tooDeep = engine::JsonNesting::Problem(line)) {
+            error = where + *tooDeep;
+            return std::nullopt;
+        }
         const Json parsed = Json::parse(line, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             error = where + "not a JSON object";

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/JsonNesting.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -60,6 +62,9 @@ std::string EncodeRunRecord(const RunRecord& record) {
 }
 
 std::optional<RunRecord> DecodeRunRecord(std::string_view line) {
+    if (engine::JsonNesting::Problem(line)) {
+        return std::nullopt;
+    }
     const Json object = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
     if (!object.is_object()) {
         return std::nullopt;

@@ -1,8 +1,13 @@
 #include "foundation/persistence/JsonConvert.h"
 
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
 
 std::optional<nlohmann::json> JsonConvert::Parse(std::string_view text, std::string_view source) {
+    if (const std::optional<std::string> tooDeep = engine::JsonNesting::Problem(text)) {
+        Report(source, *tooDeep);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const std::exception& failure) {

@@ -11,7 +11,8 @@
 // nothing. Only the type the caller names is ever built.
 class JsonConvert {
 public:
-    // Parses JSON text.
+    // Parses JSON text; text nested deeper than engine::JsonNesting allows is refused unparsed
+    // ("<source>: nested deeper than 64 levels").
     [[nodiscard]] static std::optional<nlohmann::json> Parse(std::string_view text,
                                                              std::string_view source);
 

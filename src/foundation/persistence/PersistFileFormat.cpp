@@ -10,11 +10,14 @@ constexpr std::array<uint8_t, 4> MAGIC = {'S', 'W', 'P', 'D'};
 constexpr std::size_t FIXED_HEAD = MAGIC.size() + 2;
 constexpr std::size_t LENGTH_BYTES = 4;
 
-// Walks the CBOR without building anything, stopping at the first error or at a payload nested
-// too deep or holding too many values.
+// Walks the CBOR without building anything, stopping at the first error, at a payload nested
+// too deep or holding too many values, or at an array or object that claims more elements than
+// the payload has bytes (each element takes one at least).
 class PayloadCheck final : public nlohmann::json::json_sax_t {
 public:
     std::string Error;
+
+    explicit PayloadCheck(std::size_t payloadBytes) : m_PayloadBytes(payloadBytes) {}
 
     bool null() override { return Count(); }
     bool boolean(bool /*value*/) override { return Count(); }
@@ -25,10 +28,10 @@ public:
     }
     bool string(string_t& /*value*/) override { return Count(); }
     bool binary(binary_t& /*value*/) override { return Count(); }
-    bool start_object(std::size_t /*elements*/) override { return Open(); }
+    bool start_object(std::size_t elements) override { return Open(elements); }
     bool key(string_t& /*value*/) override { return true; }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t /*elements*/) override { return Open(); }
+    bool start_array(std::size_t elements) override { return Open(elements); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/,
                      const nlohmann::detail::exception& failure) override {
@@ -45,7 +48,14 @@ private:
         }
         return true;
     }
-    bool Open() {
+    bool Open(std::size_t elements) {
+        // An open-ended array or object says no count; it ends at its break byte.
+        constexpr std::size_t kNoCount = static_cast<std::size_t>(-1);
+        if (elements != kNoCount && elements > m_PayloadBytes) {
+            Error = "the payload claims " + std::to_string(elements) + " elements in one place, " +
+                    "more than its " + std::to_string(m_PayloadBytes) + " bytes can hold";
+            return false;
+        }
         if (++m_Depth > PersistFileFormat::MaxDepth) {
             Error = "the payload is nested deeper than " +
                     std::to_string(PersistFileFormat::MaxDepth) + " levels";
@@ -58,6 +68,7 @@ private:
         return true;
     }
 
+    std::size_t m_PayloadBytes = 0;
     std::size_t m_Depth = 0;
     std::size_t m_Values = 0;
 };
@@ -141,7 +152,7 @@ PersistFileFormat::Decoded PersistFileFormat::Decode(std::span<const uint8_t> by
                        " stray bytes follow the payload");
     }
 
-    PayloadCheck check;
+    PayloadCheck check(payload.size());
     if (!nlohmann::json::sax_parse(payload.begin(), payload.end(), &check,
                                    nlohmann::json::input_format_t::cbor, /*strict=*/true)) {
         return Damaged(check.Error.empty() ? "the payload is not valid CBOR" : check.Error);

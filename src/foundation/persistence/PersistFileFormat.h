@@ -24,7 +24,9 @@ public:
     // Nested arrays and objects deeper than this are treated as damage (the CBOR reader
     // recurses once a level, so an unbounded depth could exhaust the stack).
     static constexpr std::size_t MaxDepth = 256;
-    // Values in one payload at most, so a small file cannot unfold into a huge document.
+    // Values in one payload at most, so a small file cannot unfold into a huge document. A count
+    // stated in the file (of an array or an object) is trusted only as far as the payload's
+    // bytes could hold it.
     static constexpr std::size_t MaxValues = std::size_t{1} << 21;
 
     // The whole file for an object with this tag and JSON value. Callers refuse files larger than

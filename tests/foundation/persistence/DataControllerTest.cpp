@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "PersistenceFixture.h"
@@ -87,6 +89,38 @@ TEST_F(DataControllerTest, ParsesJsonTextIntoANewObject) {
     EXPECT_EQ(DataController::ParseTo<Profile>(text), expected);
     EXPECT_EQ(DataController::ParseTo(typeOnly, text), expected);
     EXPECT_EQ(typeOnly, (Profile{"ignored", 1, {9}}));
+}
+
+TEST_F(DataControllerTest, NestingIsBoundedBeforeTheTextIsParsed) {
+    struct Case {
+        const char* Name;
+        std::size_t Depth;
+        bool Parses;
+    };
+    // The note's arrays lie inside the object, one level more.
+    const Case cases[] = {
+        {"nested 100000 deep", 100000, false},
+        {"one level past the limit", 64, false},
+        {"at the limit", 63, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log().Clear();
+        const std::string text = R"({"Note":)" + std::string(c.Depth, '[') +
+                                 std::string(c.Depth, ']') +
+                                 R"(,"Name":"Mira","Coins":3,"Levels":[4,5]})";
+        const std::optional<Profile> parsed = DataController::ParseTo<Profile>(text);
+        if (c.Parses) {
+            EXPECT_EQ(parsed, (Profile{"Mira", 3, {4, 5}}));
+            EXPECT_EQ(LogLines(), 0);
+        } else {
+            EXPECT_EQ(parsed, std::nullopt);
+            EXPECT_EQ(Log().Count(engine::LogLevel::ERROR,
+                                  "DataController.ParseTo: nested deeper than 64 levels"),
+                      1);
+            EXPECT_EQ(LogLines(), 1);
+        }
+    }
 }
 
 TEST_F(DataControllerTest, TextThatIsNotTheTypeParsesToNothingWithAnError) {

@@ -187,6 +187,17 @@ TEST_F(DataPersistentTest, DamagedContentGivesNothingAndLogsWhy) {
              return PersistFileFormatFile("Profile", many);
          },
          "values"},
+        {"payload claims more elements than it has bytes",
+         [] {
+             // An array of 2^32 values followed by one.
+             return PersistFileFormatFile("Profile", {0x9B, 0, 0, 0, 1, 0, 0, 0, 0, 0xF6});
+         },
+         "claims 4294967296 elements"},
+        {"payload claims a map of more pairs than it has bytes",
+         [] {
+             return PersistFileFormatFile("Profile", {0xBA, 0, 1, 0, 0, 0x61, 0x61, 0xF6});
+         },
+         "claims 65536 elements"},
         {"payload is not a Profile",
          [] {
              return PersistFileFormat::Encode("Profile", nlohmann::json{{"Name", 42}});

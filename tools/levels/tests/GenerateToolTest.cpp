@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -114,6 +115,45 @@ TEST(GenerateToolTest, LeavesAHandMadeLevelAloneWithoutForce) {
     EXPECT_NE(LevelText(data, 2), handMade);
     EXPECT_EQ(LevelText(data, 2).find("\"Width\": 5"), std::string::npos);
     EXPECT_TRUE(fs::exists(data / GeneratedLevelsManifest));
+}
+
+TEST(GenerateToolTest, AManifestNestedTooDeepIsRefusedBeforeItIsParsed) {
+    struct Case {
+        const char* Name;
+        std::size_t Depth;
+        bool Generates;
+    };
+    // The note's arrays lie inside the manifest's object, one level more.
+    const Case cases[] = {
+        {"nested 100000 deep", 100000, false},
+        {"one level past the limit", 64, false},
+        {"at the limit", 63, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScratchDirectory scratch;
+        const fs::path data = MakeDataFolder(scratch, "data");
+        // A note the tool does not know, before the records: the document holding it grows after
+        // the deep value is in.
+        const fs::path manifest =
+            scratch.Write(fs::path("data") / GeneratedLevelsManifest,
+                          R"({"note": )" + std::string(c.Depth, '[') + std::string(c.Depth, ']') +
+                              R"(, "Levels": []})");
+
+        const ToolRun run = RunTool(scratch.Path(), Generate(data, "2-2", "1"));
+
+        if (c.Generates) {
+            EXPECT_EQ(run.ExitCode, 0) << run.Err;
+            EXPECT_TRUE(fs::exists(data / "Levels" / "2.json"));
+        } else {
+            EXPECT_EQ(run.ExitCode, 1);
+            EXPECT_NE(run.Err.find(manifest.string() +
+                                   ": nested deeper than 64 levels; nothing was generated"),
+                      std::string::npos)
+                << run.Err;
+            EXPECT_TRUE(fs::is_empty(data / "Levels")) << "nothing may be written";
+        }
+    }
 }
 
 // Every design of the curve with holes: the holes are stored as NONE cells at the shape's cells,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,44 @@ TEST(LevelReportTest, LinesThatAreNotACheckAreRefusedByLine) {
     }
 }
 
+// `line` (one JSON object) with a note the tools do not know, `depth` arrays deep, as its first
+// member: the object holding it grows after the deep value is in.
+std::string WithNote(const std::string& line, std::size_t depth) {
+    return R"({"note":)" + std::string(depth, '[') + std::string(depth, ']') + "," + line.substr(1);
+}
+
+// The note's arrays lie inside the line's object, one level more.
+struct NestingCase {
+    const char* Name;
+    std::size_t Depth;
+    bool Reads;
+};
+constexpr NestingCase kNestingCases[] = {
+    {"nested 100000 deep", 100000, false},
+    {"one level past the limit", 64, false},
+    {"at the limit", 63, true},
+};
+
+TEST(LevelReportTest, NestingIsBoundedBeforeALineIsParsed) {
+    const std::string good = ReportJsonLines(SmallCheck());
+    const std::size_t firstEnd = good.find('\n');
+    const std::string first = good.substr(0, firstEnd);
+    const std::string rest = good.substr(firstEnd);
+    for (const NestingCase& c : kNestingCases) {
+        SCOPED_TRACE(c.Name);
+        std::string error;
+        const std::optional<CheckReport> read =
+            ReadReportJsonLines(WithNote(first, c.Depth) + rest, error);
+        if (c.Reads) {
+            ASSERT_TRUE(read.has_value()) << error;
+            EXPECT_EQ(ReportJsonLines(*read), good);
+        } else {
+            EXPECT_FALSE(read.has_value());
+            EXPECT_EQ(error, "line 1: nested deeper than 64 levels");
+        }
+    }
+}
+
 TEST(RunWireTest, RecordComesBackAsSent) {
     RunRecord record;
     record.Level = 12;
@@ -202,6 +242,23 @@ TEST(RunWireTest, RecordComesBackAsSent) {
     const std::string line = EncodeRunRecord(record);
     EXPECT_EQ(line.find('\n'), std::string::npos) << "one record, one line";
     EXPECT_EQ(DecodeRunRecord(line), record);
+}
+
+TEST(RunWireTest, NestingIsBoundedBeforeALineIsParsed) {
+    RunRecord record;
+    record.Level = 3;
+    record.Run = 1;
+    record.Result.GoalsAtStart = {{"WET", 4}};
+    const std::string line = EncodeRunRecord(record);
+    for (const NestingCase& c : kNestingCases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<RunRecord> read = DecodeRunRecord(WithNote(line, c.Depth));
+        if (c.Reads) {
+            EXPECT_EQ(read, record);
+        } else {
+            EXPECT_FALSE(read.has_value());
+        }
+    }
 }
 
 TEST(RunWireTest, OtherLinesAreRefused) {
