@@ -5,6 +5,7 @@
 #include "engine/IPreferenceStore.h"
 #include "engine/World.h"
 #include "flow/Constant.h"
+#include "foundation/SaturatingAdd.h"
 #include "foundation/SysTime.h"
 
 #ifndef SLIMEWELL_VERSION
@@ -119,7 +120,7 @@ bool PlayerData::RecordLevelStars(int32_t level, int32_t stars) {
         return false;
     }
     Store().SetInt(StarsKey(level), earned);
-    StoreInt(kTotalStars, m_TotalStars, m_TotalStars + (earned - best));
+    StoreInt(kTotalStars, m_TotalStars, SaturatingAdd(m_TotalStars, earned - best));
     return true;
 }
 

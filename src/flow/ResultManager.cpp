@@ -6,13 +6,17 @@
 #include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/SaturatingAdd.h"
 
 void ResultManager::SetWin() {
     Facade* root = Facade::Existing();
     if (root != nullptr && root->PlayerData != nullptr) {
-        root->PlayerData->SetCurrentLevel(root->PlayerData->GetCurrentLevel() + 1);
+        const int32_t won = root->PlayerData->GetCurrentLevel();
+        m_LevelBeingWon = won;
+        root->PlayerData->SetCurrentLevel(SaturatingAdd(won, 1));
     }
     SetEndGame(::END_STATE::WIN);
+    m_LevelBeingWon.reset();
     engine::Log::Error("Win");
 }
 

@@ -53,6 +53,25 @@ int64_t OffsetTicksAt(const SysTime::Clock& clock, int64_t utcTicks) {
     return std::clamp(seconds, -maxSeconds, maxSeconds) * SysTime::TICKS_PER_SECOND;
 }
 
+// The UTC ticks of a stamp's bits 0..61, unwrapped; empty when the text is not a stamp.
+std::optional<int64_t> ParseUtcTicks(std::string_view text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value >= 0) {
+        return std::nullopt;
+    }
+    int64_t utc = value - LOCAL_MARKER;  // bits 0..62
+    if (utc >= TICKS_CEILING) {
+        return std::nullopt;
+    }
+    // Values this close to the ceiling are the wrapped form of an instant just before tick 0.
+    if (utc > TICKS_CEILING - SysTime::TICKS_PER_DAY) {
+        utc -= TICKS_CEILING;
+    }
+    return utc;
+}
+
 }  // namespace
 
 const SysTime::Clock& SysTime::SystemClock() {
@@ -80,21 +99,34 @@ std::string SysTime::Encode(int64_t localTicks, int64_t offsetTicks) {
     return std::to_string(LOCAL_MARKER + utc);
 }
 
+std::optional<int64_t> SysTime::DecodeToUtcTicks(std::string_view text) {
+    const std::optional<int64_t> utc = ParseUtcTicks(text);
+    // A local time of the range lies less than a day from its instant.
+    if (!utc || *utc > MAX_TICKS + MAX_OFFSET_TICKS) {
+        return std::nullopt;
+    }
+    return utc;
+}
+
+std::optional<int64_t> SysTime::UtcTicksSince(std::string_view stamp, const Clock& clock) {
+    const std::optional<int64_t> then = DecodeToUtcTicks(stamp);
+    if (!then) {
+        return std::nullopt;
+    }
+    // Both lie within a day of the tick range, so the difference cannot overflow.
+    return std::clamp<int64_t>(clock.Now(), 0, MAX_TICKS) - *then;
+}
+
+std::optional<int64_t> SysTime::UtcTicksSince(std::string_view stamp) {
+    return UtcTicksSince(stamp, CurrentClock());
+}
+
 std::optional<int64_t> SysTime::DecodeToLocalTicks(std::string_view text, const Clock& clock) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value >= 0) {
+    const std::optional<int64_t> parsed = ParseUtcTicks(text);
+    if (!parsed) {
         return std::nullopt;
     }
-    int64_t utc = value - LOCAL_MARKER;  // bits 0..62
-    if (utc >= TICKS_CEILING) {
-        return std::nullopt;
-    }
-    // Values this close to the ceiling are the wrapped form of an instant just before tick 0.
-    if (utc > TICKS_CEILING - TICKS_PER_DAY) {
-        utc -= TICKS_CEILING;
-    }
+    const int64_t utc = *parsed;
     const int64_t local = utc + OffsetTicksAt(clock, utc);
     if (local < 0 || local > MAX_TICKS) {
         return std::nullopt;

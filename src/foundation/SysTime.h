@@ -61,6 +61,19 @@ public:
     [[nodiscard]] static std::string Now(const Clock& clock);
     [[nodiscard]] static std::string Now();
 
+    // The instant `text` stands for, as UTC ticks: bits 0..61 as they are, no zone involved (an
+    // instant up to a day before tick 0, stored in its wrapped form, comes back negative). Empty
+    // when the text is not a stamp (as for DecodeToLocalTicks) or names an instant no local time
+    // of the tick range can have (a day or more outside it).
+    [[nodiscard]] static std::optional<int64_t> DecodeToUtcTicks(std::string_view text);
+
+    // Ticks of real time from the instant of `stamp` to the clock's current instant, both on UTC:
+    // a zone or daylight-saving change in between costs nothing. Negative when the stamp lies in
+    // the future (the clock was set back). Empty when `stamp` is not one.
+    [[nodiscard]] static std::optional<int64_t> UtcTicksSince(std::string_view stamp,
+                                                              const Clock& clock);
+    [[nodiscard]] static std::optional<int64_t> UtcTicksSince(std::string_view stamp);
+
     // The current local time minus the local time of `stamp`, in seconds: what the player's wall
     // clock says has passed (a zone or daylight-saving change in between counts too). Negative
     // when the stamp lies in the future (the clock was set back). Empty when `stamp` is not one.

@@ -1,7 +1,6 @@
 #include "meta/pfb_Home.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "flow/GameEnums.h"
 #include "flow/GameManager.h"
 #include "flow/PlayerData.h"
+#include "foundation/SaturatingAdd.h"
 #include "foundation/SysTime.h"
 #include "meta/PopupSettings.h"
 #include "meta/TutorialController.h"
@@ -30,6 +30,11 @@ namespace {
 
 constexpr auto MaxLife() {
     return static_cast<int32_t>(Constant::MaxLife);
+}
+
+// 0 to one life's countdown: the countdown never shows more than 30 : 00.
+int32_t ClampCountdown(int64_t seconds) {
+    return static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, pfb_Home::LifeCountdownSeconds));
 }
 
 // "5" -> "05": at least two digits.
@@ -186,21 +191,20 @@ void pfb_Home::LoadLife() {
     if (profile == nullptr) {
         return;
     }
-    const std::optional<double> since = SysTime::SecondsSince(profile->GetSysTime());
+    // Real time away, on UTC instants: a daylight-saving or zone change in between costs nothing.
+    const std::optional<int64_t> since = SysTime::UtcTicksSince(profile->GetSysTime());
     if (!since) {
         engine::Log::Warning("PlayerData: SysTime \"" + profile->GetSysTime() +
                              "\" is not a time stamp; no lives are caught up");
     }
-    // Negative when the device clock was turned back since the last quit.
-    const double elapsed = since.value_or(0.0);
+    // A clock turned back since the stamp (now before it) counts as no time away: the lives stay
+    // and the countdown goes on from its last tick.
+    const int64_t away = std::max<int64_t>(since.value_or(0), 0);
 
-    // Whole minutes and whole seconds, each truncated toward zero. Clamped to what an int64
-    // holds, which no real clock reaches; the lives themselves are clamped by the setter.
-    constexpr double limit = 9.0e18;
-    const auto minutes =
-        static_cast<int64_t>(std::clamp(std::trunc(elapsed / 60.0), -limit, limit));
-    const auto seconds = static_cast<int64_t>(std::clamp(std::trunc(elapsed), -limit, limit));
+    const int64_t seconds = away / SysTime::TICKS_PER_SECOND;
+    const int64_t minutes = seconds / 60;
     const int64_t gained = minutes / 30;
+    // Years away fit an int64 with room to spare; the lives are clamped by the setter.
     const int64_t lives = std::clamp<int64_t>(int64_t{profile->GetCurrentLife()} + gained,
                                               std::numeric_limits<int32_t>::min(),
                                               std::numeric_limits<int32_t>::max());
@@ -208,10 +212,11 @@ void pfb_Home::LoadLife() {
     if (profile->GetCurrentLife() == MaxLife()) {
         return;
     }
-    // The remainder takes the sign of the dividend, as C++'s % does.
-    const int64_t r = seconds % LifeCountdownSeconds - profile->GetLifeTotalSecondRemain();
-    totalSecondRemain = static_cast<int32_t>(
-        std::min<int64_t>(r < 0 ? -r : r, std::numeric_limits<int32_t>::max()));
+    // The stored tick is taken as far as it can be a countdown (older or damaged stores may hold
+    // anything).
+    const int64_t lastTick = ClampCountdown(profile->GetLifeTotalSecondRemain());
+    const int64_t r = seconds % LifeCountdownSeconds - lastTick;
+    totalSecondRemain = ClampCountdown(r < 0 ? -r : r);
     StartLifeTimeRoutine();
 }
 
@@ -223,7 +228,7 @@ engine::Routine pfb_Home::LifeTimeRoutine() {
             if (profile == nullptr) {
                 co_return;
             }
-            profile->SetCurrentLife(profile->GetCurrentLife() + 1);
+            profile->SetCurrentLife(SaturatingAdd(profile->GetCurrentLife(), 1));
             UpdateUILife();
             // Still short of the maximum: the next life's countdown begins at once instead of
             // leaving 00 : 00 on screen until the next start-up.
@@ -232,7 +237,9 @@ engine::Routine pfb_Home::LifeTimeRoutine() {
             }
             totalSecondRemain = LifeCountdownSeconds;
         }
-        --totalSecondRemain;
+        // The field is open to writes from outside: whatever it was set to, no more than one
+        // life's countdown is left.
+        totalSecondRemain = ClampCountdown(totalSecondRemain) - 1;
         if (profile != nullptr) {
             profile->SetLifeTotalSecondRemain(totalSecondRemain);
         }
@@ -248,7 +255,7 @@ void pfb_Home::StartLifeTimeRoutine() {
 }
 
 void pfb_Home::ActiveRoutineLifeTime(int32_t time, bool b) {
-    totalSecondRemain = time;
+    totalSecondRemain = ClampCountdown(time);
     if (b) {
         StartLifeTimeRoutine();
     } else {
@@ -307,8 +314,8 @@ void PopupBuyMoreLife::OnBuyByCoin() {
     if (profile->GetCurrentLife() >= MaxLife()) {
         return;
     }
-    profile->SetCoin(profile->GetCoin() - static_cast<int32_t>(Constant::LifePrice));
-    profile->SetCurrentLife(profile->GetCurrentLife() + 1);
+    profile->SetCoin(SaturatingAdd(profile->GetCoin(), -static_cast<int32_t>(Constant::LifePrice)));
+    profile->SetCurrentLife(SaturatingAdd(profile->GetCurrentLife(), 1));
     OnClose();
 }
 
@@ -326,7 +333,7 @@ void PopupBuyMoreLife::OnWatchAds() {
             return;
         }
         if (::PlayerData* profile = Facade::CurrentPlayerData()) {
-            profile->SetCurrentLife(profile->GetCurrentLife() + LivesPerRewardAd);
+            profile->SetCurrentLife(SaturatingAdd(profile->GetCurrentLife(), LivesPerRewardAd));
         }
         if (PopupBuyMoreLife* popup = self.Get()) {
             popup->OnClose();

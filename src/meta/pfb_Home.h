@@ -37,8 +37,9 @@ public:
     ::PopupGuide* PopupGuide = nullptr;
     ::PopupBuyMoreLife* PopupBuyMoreLife = nullptr;
     ::PopupSettings* PopupSettings = nullptr;
-    // Seconds left until the countdown grants the next life. The profile writes it directly when
-    // a life is spent from a full stock.
+    // Seconds left until the countdown grants the next life. The screen keeps it within 0 to
+    // LifeCountdownSeconds wherever it sets it, and a countdown run brings a value written from
+    // outside back into that range.
     int32_t totalSecondRemain = 0;
 
     // Both refresh the texts after showing the screen.
@@ -62,8 +63,10 @@ public:
     // the countdown to the next one (1800 s, its first tick at once); at the maximum the
     // countdown is set to 0; the lives are redrawn either way.
     void OnLivesChanged(int32_t before, int32_t after);
-    // Adds the lives earned while the game was closed (from the profile's SysTime) and resumes
-    // the countdown. Runs once, when the screen is created.
+    // Adds the lives earned while the game was closed (the real time from the profile's SysTime
+    // to now, on UTC, so zone and daylight-saving changes cost nothing) and resumes the
+    // countdown. A clock turned back counts as no time away. Runs when the screen is created and
+    // when the game comes back after losing the focus.
     void LoadLife();
     // One run of the countdown: ticks once a second of game time on totalSecondRemain (storing
     // each new value in the profile), and grants a life when it reaches 0. While lives stay below
@@ -72,9 +75,9 @@ public:
     engine::Routine LifeTimeRoutine();
     // Starts a new run of the countdown in place of any running one; its first tick is at once.
     void StartLifeTimeRoutine();
-    // totalSecondRemain = `time`; with `b` a new run starts, otherwise the lives are redrawn and a
-    // running countdown sees the new value at its next tick (with 0 it ends there, granting
-    // nothing beyond the maximum).
+    // totalSecondRemain = `time` (clamped to one life's countdown); with `b` a new run starts,
+    // otherwise the lives are redrawn and a running countdown sees the new value at its next tick
+    // (with 0 it ends there, granting nothing beyond the maximum).
     void ActiveRoutineLifeTime(int32_t time, bool b);
     // Whether a countdown run is going.
     [[nodiscard]] bool IsLifeTimeRunning() const { return m_LifeTime.IsRunning(); }

@@ -7,6 +7,7 @@
 #include "flow/Facade.h"
 #include "flow/GameManager.h"
 #include "flow/PlayerData.h"
+#include "foundation/SaturatingAdd.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/LevelParts.h"
 #include "services/ads/AdManager.h"
@@ -39,7 +40,7 @@ void PopupBuyMore::OnBuyByCoin() {
     if (root == nullptr || root->PlayerData == nullptr || root->PlayerData->GetCoin() < PriceCoin) {
         return;
     }
-    root->PlayerData->SetCoin(root->PlayerData->GetCoin() - PriceCoin);
+    root->PlayerData->SetCoin(SaturatingAdd(root->PlayerData->GetCoin(), -PriceCoin));
     AddSummons();
     OnClose();
 }

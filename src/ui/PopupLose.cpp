@@ -13,6 +13,7 @@
 #include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/SaturatingAdd.h"
 #include "services/SoundManager.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdmobManager.h"
@@ -70,8 +71,8 @@ void PopupLose::OnBuy() {
     if (profile == nullptr || profile->GetCoin() < Constant::LifePrice) {
         return;
     }
-    profile->SetCoin(profile->GetCoin() - Constant::LifePrice);
-    profile->SetCurrentLife(profile->GetCurrentLife() + 1);
+    profile->SetCoin(SaturatingAdd(profile->GetCoin(), -Constant::LifePrice));
+    profile->SetCurrentLife(SaturatingAdd(profile->GetCurrentLife(), 1));
     UpdateUI();
 }
 
@@ -94,7 +95,7 @@ void PopupLose::OnRewardEarned(bool earned) {
     if (!earned || profile == nullptr) {
         return;
     }
-    profile->SetCurrentLife(profile->GetCurrentLife() + LivesPerAd);
+    profile->SetCurrentLife(SaturatingAdd(profile->GetCurrentLife(), LivesPerAd));
     UpdateUI();
 }
 

@@ -16,6 +16,7 @@
 #include "flow/PlayerData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/SaturatingAdd.h"
 #include "ui/UIBehavior.h"
 #include "ui/UIManager.h"
 #include "ui/pfb_GamePlay.h"
@@ -149,7 +150,7 @@ void PopupWin::EarnGoldReward() {
     // Settled before paying, so nothing the coin setter sets off can pay it a second time.
     m_RewardOwed = false;
     if (PlayerData* profile = m_Profile.Get()) {
-        profile->SetCoin(profile->GetCoin() + GoldRewardNum);
+        profile->SetCoin(SaturatingAdd(profile->GetCoin(), GoldRewardNum));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "flow/level/StarThresholds.h"
+#include "foundation/SaturatingAdd.h"
 
 class PlayerData;
 
@@ -58,10 +59,13 @@ public:
     std::array<engine::ui::Image*, StarCount> imgStars{};
     // Coins paid for the level just won.
     int32_t GoldRewardNum = 0;
+    // What every win pays on top of twice the level number.
+    static constexpr int32_t BaseGoldReward = 100;
 
-    // The profile's current level x 2 + 100 (the level after the one won).
+    // Twice the profile's current level (the level after the one won) plus BaseGoldReward, held
+    // at the largest coin count for level numbers near the top of the range.
     [[nodiscard]] static int32_t RewardForLevel(int32_t currentLevel) {
-        return currentLevel * 2 + 100;
+        return SaturatingAdd(SaturatingAdd(currentLevel, currentLevel), BaseGoldReward);
     }
     // "0 summons left", "1 summon left", "7 summons left".
     [[nodiscard]] static std::string SummonsLeftText(int32_t summonsLeft);

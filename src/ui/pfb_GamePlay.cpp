@@ -12,6 +12,7 @@
 #include "flow/ResultManager.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/SaturatingAdd.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -40,7 +41,7 @@ void pfb_GamePlay::OnClickSurrender() {
 
 void pfb_GamePlay::OnSurrender() {
     if (const Facade* root = Facade::Existing(); root != nullptr && root->PlayerData != nullptr) {
-        root->PlayerData->SetCurrentLife(root->PlayerData->GetCurrentLife() - 1);
+        root->PlayerData->SetCurrentLife(SaturatingAdd(root->PlayerData->GetCurrentLife(), -1));
     }
     const GameManager* levelManager = GameManager::Existing();
     if (levelManager == nullptr || levelManager->ResultManager == nullptr) {

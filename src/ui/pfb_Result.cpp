@@ -1,16 +1,21 @@
 #include "ui/pfb_Result.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "flow/Facade.h"
+#include "flow/GameManager.h"
 #include "flow/PlayerData.h"
+#include "flow/ResultManager.h"
 #include "flow/level/LevelData.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
 #include "foundation/LevelScope.h"
+#include "foundation/SaturatingAdd.h"
 #include "pieces/CreatorWellController.h"
 #include "pieces/LevelParts.h"
 #include "services/ads/AdManager.h"
@@ -76,8 +81,15 @@ void pfb_Result::RateWin() {
     if (profile == nullptr) {
         return;
     }
-    // The win has already raised the profile's level: the level won is the one before it.
-    const int32_t won = profile->GetCurrentLevel() - 1;
+    // The win has already raised the profile's level; the result manager still knows the level
+    // won (at the largest level number the raise changes nothing). An end announced without it:
+    // the level before the profile's.
+    const GameManager* levelManager = GameManager::Existing();
+    const std::optional<int32_t> beingWon =
+        levelManager != nullptr && levelManager->ResultManager != nullptr
+            ? levelManager->ResultManager->LevelBeingWon()
+            : std::nullopt;
+    const int32_t won = beingWon.value_or(SaturatingAdd(profile->GetCurrentLevel(), -1));
     profile->RecordLevelStars(won, result.Stars());
     engine::Log::Info("Level " + std::to_string(won) + " won with " +
                       PopupWin::SummonsLeftText(result.SummonsLeft) + ": " +

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -166,6 +167,75 @@ TEST_F(SysTimeTest, SecondsSinceIsTheLocalClockDifference) {
     }
 }
 
+// The stamp's instant read straight from its bits, whatever zone reads it.
+TEST_F(SysTimeTest, DecodesTheStampsUtcInstantWithoutAZone) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::optional<int64_t> UtcTicks;
+    };
+    const Case cases[] = {
+        {"tick 0", "-9223372036854775808", 0},
+        {"2026-12-23 06:41 UTC", "-8584035988254775808", DEC_23_2026_0641},
+        {"06:41 at UTC+7 is 23:41 UTC the day before", "-8584036240254775808",
+         DEC_23_2026_0641 - 7 * HOUR},
+        {"0001-01-01 03:00 at UTC+7, wrapped", "-4611686162427387904", -4 * HOUR},
+        {"last tick of 9999", "-6067993060854775809", SysTime::MAX_TICKS},
+        // The end of 9999 west of Greenwich lies after it in UTC.
+        {"past the end of 9999 by five hours", SysTime::Encode(SysTime::MAX_TICKS, -5 * HOUR),
+         SysTime::MAX_TICKS + 5 * HOUR},
+        {"a day past the end of 9999",
+         std::to_string(std::numeric_limits<int64_t>::min() + SysTime::MAX_TICKS +
+                        SysTime::TICKS_PER_DAY),
+         std::nullopt},
+        {"letters", "abc", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"trailing space", "-9223372036854775808 ", std::nullopt},
+        {"no local marker", "639336048600000000", std::nullopt},
+        {"bit 62 set", "-4611686018427387904", std::nullopt},
+        {"all low bits set", "-1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SysTime::DecodeToUtcTicks(c.Text), c.UtcTicks);
+    }
+}
+
+TEST_F(SysTimeTest, UtcTicksSinceIsTheRealTimeBetweenTheInstants) {
+    struct Case {
+        const char* Name;
+        int64_t LaterUtc;
+        std::optional<int64_t> ChangeAtUtc;
+        int64_t OffsetSecondsAfterChange;
+        int64_t Ticks;
+    };
+    const Case cases[] = {
+        {"no time passed", DEC_23_2026_0641, std::nullopt, 2 * 3'600, 0},
+        {"ninety minutes and a half second",
+         DEC_23_2026_0641 + 90 * 60 * TICKS_PER_SECOND + 5'000'000, std::nullopt, 2 * 3'600,
+         90 * 60 * TICKS_PER_SECOND + 5'000'000},
+        {"clock set back an hour", DEC_23_2026_0641 - HOUR, std::nullopt, 2 * 3'600, -HOUR},
+        // The wall clock jumped an hour forward, or back, while the game was closed: 2 h passed.
+        {"daylight saving starts in between", DEC_23_2026_0641 + 2 * HOUR, DEC_23_2026_0641 + HOUR,
+         3 * 3'600, 2 * HOUR},
+        {"daylight saving ends in between", DEC_23_2026_0641 + 2 * HOUR, DEC_23_2026_0641 + HOUR,
+         1 * 3'600, 2 * HOUR},
+        {"flown from UTC+2 to UTC-5", DEC_23_2026_0641 + 2 * HOUR, DEC_23_2026_0641 + HOUR,
+         -5 * 3'600, 2 * HOUR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FakeClock clock(DEC_23_2026_0641, 2 * 3'600);
+        const std::string stamp = SysTime::Now(clock);
+        clock.UtcNow = c.LaterUtc;
+        clock.ChangeAtUtc = c.ChangeAtUtc;
+        clock.OffsetSecondsAfterChange = c.OffsetSecondsAfterChange;
+        EXPECT_EQ(SysTime::UtcTicksSince(stamp, clock), c.Ticks);
+    }
+    const FakeClock clock(DEC_23_2026_0641, 0);
+    EXPECT_EQ(SysTime::UtcTicksSince("yesterday", clock), std::nullopt);
+}
+
 TEST_F(SysTimeTest, ChosenClockServesTheCallsWithoutAClockUntilReset) {
     FakeClock clock(DEC_23_2026_0641, 7 * 3'600);
     SysTime::SetClock(&clock);
@@ -173,6 +243,7 @@ TEST_F(SysTimeTest, ChosenClockServesTheCallsWithoutAClockUntilReset) {
     EXPECT_EQ(SysTime::Now(), "-8584035988254775808");
     clock.UtcNow += 30 * 60 * TICKS_PER_SECOND;
     EXPECT_EQ(SysTime::SecondsSince("-8584035988254775808"), 1'800.0);
+    EXPECT_EQ(SysTime::UtcTicksSince("-8584035988254775808"), 30 * 60 * TICKS_PER_SECOND);
     EXPECT_EQ(SysTime::DecodeToLocalTicks("-8584035988254775808"), DEC_23_2026_0641 + 7 * HOUR);
 
     // Destroying a world resets the game's static tables, the clock among them.

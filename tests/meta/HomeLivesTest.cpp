@@ -117,6 +117,38 @@ TEST(HomeLivesTest, SpendingRightAfterReachingTheMaximumRunsOneCountdown) {
     EXPECT_EQ(game.Profile().GetCurrentLife(), 4);
 }
 
+TEST(HomeLivesTest, CountdownIsNeverSetAboveOneLifesLength) {
+    struct Case {
+        const char* name;
+        int32_t time;
+        bool startsRun;
+        const char* shown;  // after the next tick
+    } cases[] = {
+        {"a new run", 5000, true, "29 : 59"},
+        {"the running one", 90'000, false, "29 : 59"},
+        {"below zero ends the run", -30, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeScreen game;
+        game.Profile().SetCurrentLife(3);
+        game.World().Advance(0.5f);
+
+        game.Home().ActiveRoutineLifeTime(c.time, c.startsRun);
+        EXPECT_GE(game.Home().totalSecondRemain, 0);
+        EXPECT_LE(game.Home().totalSecondRemain, pfb_Home::LifeCountdownSeconds);
+
+        if (!c.startsRun) {
+            game.World().Advance(0.6f);  // the running countdown's next tick
+        }
+        if (c.shown != nullptr) {
+            EXPECT_EQ(game.CountdownText(), c.shown);
+        } else {
+            EXPECT_EQ(game.Profile().GetCurrentLife(), 4) << "a countdown at 0 grants its life";
+        }
+    }
+}
+
 TEST(HomeLivesTest, SetterClampsStoresAndRedrawsTheLives) {
     struct Case {
         const char* name;
@@ -167,11 +199,14 @@ TEST(HomeCatchUpTest, AddsTheLivesEarnedWhileClosed) {
         {"59 minutes give one life", 2, 300, 3599.0, 3, 1498},
         {"a day fills up from nothing", 0, 0, 86'400.0, 5, std::nullopt},
         {"nothing to catch up at the maximum", 5, 0, 0.0, 5, std::nullopt},
-        // -60 minutes / 30 = -2: lives drop from the full stock, which starts a countdown whose
-        // first tick stores 1799 as the last tick; the remainder 0 less that gives 1799 again.
-        {"clock an hour back at full lives", 5, 0, -3600.0, 3, 1798},
-        {"clock 90 minutes back never goes below 0", 1, 100, -5400.0, 0, 99},
-        {"clock 10 minutes back keeps the lives", 3, 600, -600.0, 3, 1199},
+        // A clock turned back is no time away: the lives stay, the countdown goes on from its
+        // last tick.
+        {"clock an hour back at full lives", 5, 0, -3600.0, 5, std::nullopt},
+        {"clock 90 minutes back keeps the one life", 1, 100, -5400.0, 1, 99},
+        {"clock 10 minutes back keeps the lives", 3, 600, -600.0, 3, 599},
+        // Older or damaged stores: the countdown never starts above one life's length.
+        {"a stored countdown above half an hour", 3, 5000, 0.0, 3, 1799},
+        {"a stored countdown far above, ten minutes on", 3, 2'000'000'000, 600.0, 3, 1199},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,10 @@
 #pragma once
 
 // The first world as a returning (or new) player opens it, on a clock the test moves: the
-// profile's values are stored before loading, the local clock is fixed (UTC, no zone offset) and
-// can be moved forward or back, rewarded ads come from a fake service the test finishes by hand,
-// and analytics events are recorded by name.
+// profile's values are stored before loading, the local clock is fixed (UTC, no zone offset,
+// unless the test asks for the C library's zone rules) and can be moved forward or back, rewarded
+// ads come from a fake service the test finishes by hand, and analytics events are recorded by
+// name.
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,14 @@ inline constexpr int64_t OpeningInstant =
 class FixedClock final : public SysTime::Clock {
 public:
     [[nodiscard]] int64_t Now() const override { return m_Now; }
-    [[nodiscard]] int64_t OffsetAt(int64_t /*utcTicks*/) const override { return 0; }
+    [[nodiscard]] int64_t OffsetAt(int64_t utcTicks) const override {
+        return SystemZone ? SysTime::SystemClock().OffsetAt(utcTicks) : 0;
+    }
     void Set(int64_t utcTicks) { m_Now = utcTicks; }
+
+    // True: the zone's offsets come from the C library's rules (the TZ the test set), as on a
+    // device; false: UTC.
+    bool SystemZone = false;
 
 private:
     int64_t m_Now = OpeningInstant;
@@ -72,6 +79,10 @@ struct Saved {
     std::optional<std::string> Stamp;
     // Seconds after OpeningInstant at which the game opens.
     double OpensLaterBy = 0.0;
+    // The UTC instant, in ticks, at which the game opens, in place of OpensLaterBy.
+    std::optional<int64_t> OpensAt;
+    // The clock's zone follows the C library's rules (TZ), not UTC.
+    bool SystemZone = false;
     int32_t SoundState = 1;
     int32_t MusicState = 1;
     int32_t HintState = 1;
@@ -100,8 +111,10 @@ public:
             store.ResetWriteCount();
         };
         // Before the profile loads, so a stamp taken at loading is on the same clock.
-        Clock.Set(hometest::OpeningInstant +
-                  static_cast<int64_t>(saved.OpensLaterBy * SysTime::TICKS_PER_SECOND));
+        Clock.Set(saved.OpensAt.value_or(
+            hometest::OpeningInstant +
+            static_cast<int64_t>(saved.OpensLaterBy * SysTime::TICKS_PER_SECOND)));
+        Clock.SystemZone = saved.SystemZone;
         options.BeforeBuild = [this](engine::World& /*world*/) { SysTime::SetClock(&Clock); };
         m_World = std::make_unique<TestWorld>(options);
         AnalyticsTrace::AddListener(this);

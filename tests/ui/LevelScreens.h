@@ -58,6 +58,8 @@ struct Profile {
     int Coins = 1000;
     int Lives = 5;
     int Level = 1;
+    // The stars of every level's best rating together.
+    int TotalStars = 0;
 };
 
 class LevelScreens {
@@ -70,6 +72,7 @@ public:
             store.SetInt("Coin", profile.Coins);
             store.SetInt("CurrentLife", profile.Lives);
             store.SetInt("CurrentLevel", profile.Level);
+            store.SetInt("TotalStars", profile.TotalStars);
             store.SetInt("DoTut01", 1);
             // A fresh half-hour wait for the next life, so no life arrives during a test.
             store.SetInt("LTSR", 1800);
