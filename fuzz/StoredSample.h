@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/persistence/CheckedJson.h"
+
 // A saved object with the kinds of fields the game's saved objects hold (text, whole numbers,
 // fractions, switches, lists and tables), as the type damaged stored files are read as.
 struct StoredSample {
@@ -17,11 +19,11 @@ struct StoredSample {
     std::map<std::string, int> Counts;
     friend bool operator==(const StoredSample&, const StoredSample&) = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(StoredSample, Name, Coins, Volume, Vibrate, Stars, Counts)
+PERSIST_FIELDS(StoredSample, Name, Coins, Volume, Vibrate, Stars, Counts)
 
 // Another saved type, whose files a StoredSample read must pass over without a word.
 struct StoredOther {
     static constexpr const char* PersistTag = "StoredOther";
     std::vector<std::string> Lines;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(StoredOther, Lines)
+PERSIST_FIELDS(StoredOther, Lines)

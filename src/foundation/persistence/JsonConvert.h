@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/persistence/CheckedJson.h"
+
 // Objects to and from JSON values through their to_json / from_json, without letting the JSON
 // library's exceptions out: a failure logs one error line, "<source>: <reason>", and gives
-// nothing. Only the type the caller names is ever built.
+// nothing. Only the type the caller names is ever built, and a number is read only into a field
+// it fits (CheckedJson): the type's from_json must take any JSON document type (PERSIST_FIELDS).
 class JsonConvert {
 public:
     // Parses JSON text; text nested deeper than engine::JsonNesting allows is refused unparsed
@@ -19,7 +22,7 @@ public:
     template <class T>
     [[nodiscard]] static std::optional<T> To(const nlohmann::json& value, std::string_view source) {
         try {
-            return value.get<T>();
+            return CheckedJson(value).get<T>();
         } catch (const std::exception& failure) {
             Report(source, failure.what());
             return std::nullopt;

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerDataFolder.h"
 #include "flow/ScratchDirectory.h"
+#include "foundation/persistence/CheckedJson.h"
 #include "support/TestWorld.h"
 
 // A plain object saved by value.
@@ -22,7 +23,7 @@ struct Profile {
     std::vector<int> Levels;
     friend bool operator==(const Profile&, const Profile&) = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Profile, Name, Coins, Levels)
+PERSIST_FIELDS(Profile, Name, Coins, Levels)
 
 // Another plain type, to read a Profile's file as.
 struct Settings {
@@ -31,7 +32,7 @@ struct Settings {
     bool Vibrate = true;
     friend bool operator==(const Settings&, const Settings&) = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Settings, Volume, Vibrate)
+PERSIST_FIELDS(Settings, Volume, Vibrate)
 
 // A world object that saves its own state.
 class Chest final : public engine::Component {
