@@ -3,8 +3,9 @@
 
 JOBS ?= $(shell nproc)
 ARGS ?=
+KILLS ?= 200
 
-.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan format clean
+.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan format clean durability
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +36,12 @@ release-test: deps
 	@cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	ctest --test-dir build/release -j $(JOBS) --output-on-failure
+
+# The release game killed KILLS times at random moments of scripted sessions on one profile;
+# after each kill the profile must open and hold every value stored before it. SEED=N repeats a
+# run (the seed is printed).
+durability: build-release
+	python3 scripts/durability.py --kills $(KILLS) $(if $(SEED),--seed $(SEED))
 
 # Every #include keeps to the layers of scripts/layers.conf.
 layers:

@@ -28,6 +28,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb
   gnuplot-nox
+  python3
 )
 
 missing=()
