@@ -91,6 +91,45 @@ class Failure(Exception):
     pass
 
 
+WON_LINE = re.compile(r"Level (\d+) won with .*: (\d+) stars?\b")
+RUNNER_ERROR = re.compile(r"^session\.txt:\d+: ")
+SWITCH_KEYS = {"btnSound": "SoundState", "btnMusic": "MusicState", "btnVibrate": "VibrateState",
+               "btnHints": "HintState", "btnReducedMotion": "ReducedMotion"}
+SWITCH_DEFAULTS = {"ReducedMotion": 0}
+
+
+def told_states(before, session, trace):
+    """What the game set, as the session's actions and the trace tell it, at each dump of
+    `trace` in turn: the profile before the session, each switch pressed turned over, a won
+    level's next level and stars as its log line gives them, coins and lives as the dump shows
+    them. Element 0 is the profile before the session."""
+    state = dict(before)
+    states = [dict(state)]
+    script_dumps = iter(session.dump_lines)
+    done_lines = 0
+    for line in trace.lines:
+        entry = json.loads(line)
+        if "dump" in entry:
+            upto = next(script_dumps)
+            for _, action in session.lines[done_lines:upto]:
+                switch = action.removeprefix("press PopupSettings/")
+                if switch in SWITCH_KEYS:
+                    key = SWITCH_KEYS[switch]
+                    state[key] = 0 if state.get(key, SWITCH_DEFAULTS.get(key, 1)) == 1 else 1
+            done_lines = upto + 1
+            for key, field in FROM_DUMPS.items():
+                state[key] = entry["dump"][field]
+            states.append(dict(state))
+        elif entry.get("log") == "info" and (won := WON_LINE.match(entry.get("msg", ""))):
+            level, stars = int(won.group(1)), int(won.group(2))
+            best = state.get(f"Stars{level}", 0)
+            state["CurrentLevel"] = level + 1
+            if stars > best:
+                state[f"Stars{level}"] = stars
+                state["TotalStars"] = state.get("TotalStars", 0) + stars - best
+    return states
+
+
 def clock_text(seconds):
     return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(seconds))
 
@@ -283,12 +322,19 @@ class Harness:
                         "--clock", clock_text(BASE_CLOCK - CLOCK_STEP), "--data-dir",
                         str(self.data), "--profile-dir", str(self.profile)],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        connection = sqlite3.connect(self.profile / STORE)
-        with connection:
-            for key, value in (("DoTut01", 1), ("Coin", START_COINS), ("CurrentLife", MAX_LIFE)):
-                connection.execute("INSERT OR REPLACE INTO preferences VALUES (?, 0, ?, NULL)",
-                                   (key, value))
-        connection.close()
+        try:
+            if read_store(self.profile) is None:
+                raise Failure("the game made no store")
+            connection = sqlite3.connect(self.profile / STORE)
+            with connection:
+                for key, value in (("DoTut01", 1), ("Coin", START_COINS),
+                                   ("CurrentLife", MAX_LIFE)):
+                    connection.execute(
+                        "INSERT OR REPLACE INTO preferences VALUES (?, 0, ?, NULL)", (key, value))
+            connection.close()
+        except (Failure, sqlite3.Error) as error:
+            raise Failure(f"the first run left no usable profile in {self.profile}: {error}") \
+                from error
 
     # --- one session ---
 
@@ -475,33 +521,43 @@ class Harness:
                                            session.dump_lines[done] + 1, "replay-next",
                                            number, seed)
             results = {name: job.result() for name, job in jobs.items()}
-        candidates = []  # (what, {key: value}, dump or None)
-        if done > 0:
-            last_trace, last_store = results["last"]
-            self.check_same_run(trace, last_trace, trace.dumps[done - 1][0] + 1)
-            candidates.append((f"dump {done}", last_store or {}, trace.dumps[done - 1][1]))
-        else:
-            candidates.append(("before the session", state, None))
+        # The fullest trace of the session up to the kill's next dump, and what the game set by
+        # each of its dumps.
         if done < total:
-            next_trace, next_store = results["next"]
-            self.check_same_run(trace, next_trace, len(trace.lines))
-            if len(next_trace.dumps) != done + 1:
-                raise Failure(f"the replay to dump {done + 1} shows {len(next_trace.dumps)} dumps")
-            candidates.append((f"dump {done + 1}", next_store or {}, next_trace.dumps[done][1]))
+            told_trace = results["next"][0]
+            self.check_same_run(trace, told_trace, len(trace.lines))
+            if len(told_trace.dumps) != done + 1:
+                raise Failure(f"the replay to dump {done + 1} shows {len(told_trace.dumps)} dumps")
+        else:
+            told_trace = trace
+        if done > 0:
+            self.check_same_run(trace, results["last"][0], trace.dumps[done - 1][0] + 1)
+        for name, (replay_trace, _) in results.items():
+            refused = [entry for entry in replay_trace.lines if RUNNER_ERROR.search(
+                json.loads(entry).get("msg", ""))]
+            if refused:
+                raise Failure(f"the {name} run refused an action: {refused[0][:200]}")
+        told = told_states(state, session, told_trace)
+        candidates = [(f"dump {done}" if done else "before the session", told[done])]
+        if done < total:
+            candidates.append((f"dump {done + 1}", told[done + 1]))
 
-        keys = set(after) | {key for _, values, _ in candidates for key in values}
+        # A replay stopped at the last dump and quit stores what the game set by then.
+        if done > 0:
+            stored = results["last"][1] or {}
+            for key in sorted((set(stored) | set(told[done])) - RANGE_ONLY - {"Coin", "BundleVersion"}):
+                if stored.get(key) != told[done].get(key):
+                    raise Failure(f"the game set {key} = {told[done].get(key)!r} by dump {done}; "
+                                  f"its store holds {stored.get(key)!r} after quitting")
+
+        keys = set(after) | {key for _, values in candidates for key in values}
         checked = 0
-        for key in sorted(keys - RANGE_ONLY):
-            allowed = []
-            for what, values, dump in candidates:
-                if key in FROM_DUMPS and dump is not None:
-                    allowed.append((what, dump[FROM_DUMPS[key]]))
-                else:
-                    allowed.append((what, values.get(key)))
+        for key in sorted(keys - RANGE_ONLY - {"BundleVersion"}):
+            allowed = [(what, values.get(key)) for what, values in candidates]
             found = after.get(key)
             if all(found != value for _, value in allowed):
-                told = ", ".join(f"{value!r} ({what})" for what, value in allowed)
-                raise Failure(f"{key} is {found!r} after the kill; committed before it: {told}")
+                said = ", ".join(f"{value!r} ({what})" for what, value in allowed)
+                raise Failure(f"{key} is {found!r} after the kill; the game set it to {said}")
             checked += 1
         self.keys_checked += checked
         return checked
@@ -519,7 +575,11 @@ class Harness:
     # --- the whole run ---
 
     def main(self):
-        self.set_up()
+        try:
+            self.set_up()
+        except Failure as failure:
+            print(f"durability: {failure}", file=sys.stderr)
+            return 1
         print(f"durability: {self.args.kills} kills, seed {self.args.seed}, game {self.game}, "
               f"profile {self.profile}", flush=True)
         started = time.monotonic()
