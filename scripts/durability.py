@@ -130,6 +130,27 @@ def told_states(before, session, trace):
     return states
 
 
+def stamp_seconds(text):
+    """Seconds since 1970 of a SysTime stamp (UTC ticks of 100 ns since year 1 in its low 62
+    bits), or None when it is not one."""
+    try:
+        ticks = (int(text) & (2**64 - 1)) & (2**62 - 1)
+    except (TypeError, ValueError):
+        return None
+    return ticks / 1e7 - 62135596800
+
+
+def lives_at_start(state, clock):
+    """The lives the game starts the session with: a life for every 30 whole minutes since the
+    stamp the profile holds."""
+    lives = state.get("CurrentLife", MAX_LIFE)
+    stamp = stamp_seconds(state.get("SysTime"))
+    if stamp is not None:
+        minutes = int((clock - stamp) / 60)
+        lives += int(minutes / 30)
+    return max(0, min(MAX_LIFE, lives))
+
+
 def clock_text(seconds):
     return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(seconds))
 
@@ -345,7 +366,7 @@ class Harness:
         session = Session()
         session.dump()  # before any action: what the game read from the profile
         coins = state.get("Coin", 100)
-        lives = state.get("CurrentLife", MAX_LIFE)
+        lives = lives_at_start(state, BASE_CLOCK + CLOCK_STEP * number)
         for _ in range(rng.randint(0, 2)):
             if rng.random() < 0.5:
                 session.kinds.append("settings")
