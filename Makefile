@@ -4,8 +4,9 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 KILLS ?= 200
+STARTS ?= 1000
 
-.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan format clean durability
+.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan format clean durability soak
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,6 +43,13 @@ release-test: deps
 # run (the seed is printed).
 durability: build-release
 	python3 scripts/durability.py --kills $(KILLS) $(if $(SEED),--seed $(SEED))
+
+# STARTS level starts in one world in the sanitizer build, each left at a random moment; every
+# start must be clean, no sanitizer may report, and resident memory may grow by no more than the
+# soak's margin after its warm-up (a small quarantine, so that freed memory is not counted).
+soak: build-asan
+	ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		./build/asan/tools/levels/slimewell-soak --starts $(STARTS) $(if $(SEED),--seed $(SEED))
 
 # Every #include keeps to the layers of scripts/layers.conf.
 layers:
