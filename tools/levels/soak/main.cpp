@@ -220,9 +220,10 @@ public:
             "soak: %d starts in %.1f s, every start clean; %d won, %d lost; left %d played out, "
             "%d by the flag, %d by the home button, %d by the next start at once (%d of them "
             "mid-turn); "
-            "resident %.1f MB after the warm-up, %.1f MB at the end (%+.1f MB, margin %.0f MB)\n",
+            "%d give-up presses made again; resident %.1f MB after the warm-up, %.1f MB at the end "
+            "(%+.1f MB, margin %.0f MB)\n",
             m_Options.Starts, seconds, m_Won, m_Lost, m_Left[0], m_Left[1], m_Left[2], m_Left[3],
-            m_MidTurn, first, lastMb, lastMb - first, m_Options.MarginMb);
+            m_MidTurn, m_Retries, first, lastMb, lastMb - first, m_Options.MarginMb);
         if (lastMb - first > m_Options.MarginMb) {
             std::fprintf(stderr,
                          "slimewell-soak: resident memory grew by %.1f MB (from %.1f to %.1f MB), "
@@ -364,15 +365,52 @@ private:
     }
 
     // The flag or home button, then yes to its question; the flag's lose popup then plays again
-    // or goes home.
+    // or goes home. A level that ends by itself meanwhile (a chain still running when the play
+    // stopped) is left through its popup instead.
     std::optional<Start> GiveUp(const char* button) {
+        const engine::GameObject& question = m_Screens->pfb_GamePlay->PopupAskHome->GetGameObject();
+        const engine::ui::CanvasGroup* group = m_Screens->pfb_GamePlay->CanvasComponent;
+        const auto buttonsWork = [group] { return group == nullptr || group->Interactable; };
+        // A press on the frame a turn opens (a chain's slime set off) asks nothing: again.
+        for (int attempt = 1; !question.ActiveInHierarchy(); ++attempt) {
+            if (!FramesUntil([&] { return buttonsWork() || m_Player->Ended(); })) {
+                m_Problem =
+                    std::string(button) + ": the gameplay screen's buttons never took touches";
+                return std::nullopt;
+            }
+            if (m_Player->Ended()) {
+                return AfterTheEnd();
+            }
+            if (attempt > 3) {
+                m_Problem = std::string(button) + " was pressed 3 times and asked nothing";
+                return std::nullopt;
+            }
+            if (!PressAll({button}, Start::LEVEL_START)) {
+                return std::nullopt;
+            }
+            (void)FramesUntil([&] { return question.ActiveInHierarchy() || m_Player->Ended(); });
+            if (m_Player->Ended() && !question.ActiveInHierarchy()) {
+                return AfterTheEnd();
+            }
+            m_Retries += question.ActiveInHierarchy() ? 0 : 1;
+        }
         if (std::string_view(button) != "btnSurrender") {
-            return PressAll({button, "PopupAskHome/btnYes"}, Start::LEVEL_START);
+            return PressAll({"PopupAskHome/btnYes"}, Start::LEVEL_START);
         }
         if (Pick(0, 1) == 0) {
-            return PressAll({button, "PopupAskHome/btnYes"}, Start::LOSE_PLAY_AGAIN);
+            return PressAll({"PopupAskHome/btnYes"}, Start::LOSE_PLAY_AGAIN);
         }
-        return PressAll({button, "PopupAskHome/btnYes", "PopupLose/btnHome"}, Start::LEVEL_START);
+        return PressAll({"PopupAskHome/btnYes", "PopupLose/btnHome"}, Start::LEVEL_START);
+    }
+
+    // Frames until `done` holds; false when it still does not after the popup wait.
+    template <class Done>
+    bool FramesUntil(Done done) {
+        const double until = m_Player->Now() + kPopupWaitSeconds;
+        while (!done() && m_Player->Now() < until) {
+            m_Player->Frame();
+        }
+        return done();
     }
 
     std::optional<Start> PressAll(std::initializer_list<const char*> buttons, Start then) {
@@ -518,6 +556,8 @@ private:
     int m_Won = 0;
     int m_Lost = 0;
     int m_MidTurn = 0;
+    // Presses of the flag or home button that asked nothing and were made again.
+    int m_Retries = 0;
     std::array<int, 4> m_Left{};
 };
 
