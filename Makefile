@@ -3,8 +3,10 @@
 
 JOBS ?= $(shell nproc)
 ARGS ?=
+KILLS ?= 200
+STARTS ?= 1000
 
-.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan fuzz format clean
+.PHONY: deps run test bench levels asan release-test layers sounds screens build-release build-debug build-asan fuzz format clean durability soak
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +37,19 @@ release-test: deps
 	@cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	ctest --test-dir build/release -j $(JOBS) --output-on-failure
+
+# The release game killed KILLS times at random moments of scripted sessions on one profile;
+# after each kill the profile must open and hold every value stored before it. SEED=N repeats a
+# run (the seed is printed).
+durability: build-release
+	python3 scripts/durability.py --kills $(KILLS) $(if $(SEED),--seed $(SEED))
+
+# STARTS level starts in one world in the sanitizer build, each left at a random moment; every
+# start must be clean, no sanitizer may report, and resident memory may grow by no more than the
+# soak's margin after its warm-up (a small quarantine, so that freed memory is not counted).
+soak: build-asan
+	ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		./build/asan/tools/levels/slimewell-soak --starts $(STARTS) $(if $(SEED),--seed $(SEED))
 
 # Every #include keeps to the layers of scripts/layers.conf.
 layers:

@@ -30,6 +30,7 @@ PACKAGES=(
   gnuplot-nox
   clang
   libclang-rt-14-dev
+  python3
 )
 
 missing=()

@@ -212,13 +212,14 @@ private:
         }
     }
 
-    // Each goal counts what the board holds: cells of each type other than NORMAL, targets of
-    // each type at level 1.
+    // Each goal counts what the board holds: cells of each type other than NORMAL and the holes
+    // (NONE), targets of each type at level 1.
     void CheckGoals() {
         std::map<GoalKind, int> onBoard;
         for (const GridController* cell : m_Cells) {
             if (cell->GridData.GridProperties &&
-                cell->GridData.GridProperties->GRID_TYPE != ::GRID_TYPE::NORMAL) {
+                cell->GridData.GridProperties->GRID_TYPE != ::GRID_TYPE::NORMAL &&
+                cell->GridData.GridProperties->GRID_TYPE != ::GRID_TYPE::NONE) {
                 ++onBoard[{::WIN_TARGET_TYPE::GRID,
                            static_cast<int>(cell->GridData.GridProperties->GRID_TYPE)}];
             }
