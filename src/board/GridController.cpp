@@ -16,6 +16,7 @@
 #include "foundation/EnumUtil.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/PoolIdentify.h"
 #include "pieces/BaseMainController.h"
 #include "services/SoundManager.h"
 
@@ -37,7 +38,8 @@ void GridController::Awake() {
     m_Events.Add<::END_STATE>(
         EventID::m_end_game,
         engine::Delegate<void(::END_STATE)>::Bind<&GridController::EndState>(this));
-    m_Events.Add<>(EventID::m_despawn, engine::Delegate<void()>::Bind<&GridController::Dead>(this));
+    m_Events.Add<>(EventID::m_despawn,
+                   engine::Delegate<void()>::Bind<&GridController::LeaveLevel>(this));
 }
 
 void GridController::OnDestroy() {
@@ -162,6 +164,14 @@ void GridController::Dead() {
     if (CreateController* pools = CreateController::Instance()) {
         pools->Despawn(GetGameObject());
     }
+}
+
+void GridController::LeaveLevel() {
+    // Every copy hears the level end, those resting in the pool too: they have no board to leave.
+    if (PoolIdentify::IsStored(GetGameObject())) {
+        return;
+    }
+    Dead();
 }
 
 void GridController::FireDroplet(BaseMainController* Obj) {

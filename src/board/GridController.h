@@ -84,6 +84,8 @@ public:
     void EndState(::END_STATE state) override;
     // Empties the cell and returns its object to the pool.
     void Dead() override;
+    // "despawn" (the level is left): Dead, unless the cell is resting in its pool.
+    void LeaveLevel();
 
     // Sends a droplet from `Obj` to this cell; on landing the piece then on the cell is hit, with
     // the state at landing time.

@@ -39,7 +39,15 @@ std::string MemoryPreferenceStore::GetString(std::string_view key,
 
 void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
     NoteWrite(key);
-    m_Values.insert_or_assign(std::string(key), Value(std::string(value)));
+    if (const auto it = m_Values.find(key); it != m_Values.end()) {
+        if (std::string* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);  // in its own room when it fits
+        } else {
+            it->second = std::string(value);
+        }
+        return;
+    }
+    m_Values.emplace(std::string(key), Value(std::string(value)));
 }
 
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {

@@ -14,9 +14,12 @@ namespace engine {
 // A preference store that lives in memory only: what tests and the headless world use, and what
 // the desktop store falls back to when it has no usable file.
 //
+// One entry per key, holding its latest value: a long session that writes the same keys again
+// and again (the lives countdown, every second) keeps the store the size of the profile.
+//
 // It counts writes so a test can check what a piece of code stored: every SetInt, SetString,
 // DeleteKey and DeleteAll call counts as one write (whether or not it changed anything), and the
-// keys passed to SetInt, SetString and DeleteKey are listed in call order.
+// keys passed to SetInt, SetString and DeleteKey are listed once each, in the order first written.
 class MemoryPreferenceStore final : public IPreferenceStore {
 public:
     MemoryPreferenceStore() = default;

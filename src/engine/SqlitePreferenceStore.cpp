@@ -1,7 +1,9 @@
 #include "engine/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -219,6 +221,55 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+// A "file:" address for the path, every byte but the unreserved ones and '/' percent-encoded, so
+// no character of a folder's name ('?', '#', '%') can add or change an open option.
+std::string FileUri(const fs::path& file, std::string_view options) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec) {
+        absolute = file;
+    }
+    constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : absolute.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += HEX[byte >> 4];
+            uri += HEX[byte & 0x0F];
+        }
+    }
+    uri += '?';
+    uri += options;
+    return uri;
+}
+
+// Why this user cannot save at `file` (an existing file, or one to be made in its folder): its
+// folder or the file refuses writing. Empty when both allow it.
+std::optional<std::string> WriteRefusal(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "its folder " + folder.string() +
+               " cannot be written: " + std::error_code(errno, std::generic_category()).message();
+    }
+    if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) {
+        return "the file cannot be written: " +
+               std::error_code(errno, std::generic_category()).message();
+    }
+    return std::nullopt;
+}
+
+bool NonEmptyFile(const fs::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return !ec && size > 0;
+}
+
 }  // namespace
 
 // The open connection and the statements every write uses. Statements are declared after the
@@ -296,6 +347,23 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
         }
     }
 
+    // Someone protected the file or its folder on purpose, or the disk is mounted read-only:
+    // play with the stored profile, keep changes for the session and leave the files as they
+    // are. Such a store is read without the write-ahead log's companion files, which a folder
+    // that cannot be written cannot hold and which must not appear next to a protected file.
+    const std::optional<std::string> refusal = WriteRefusal(file);
+    const auto readOnlySession = [&](MemoryPreferenceStore stored, const std::string& why) {
+        auto store = inMemory(file.string() + " is read-only (" + refusal.value_or(why) +
+                              "): the profile cannot be saved, its stored values are loaded");
+        store->m_Values = std::move(stored);
+        return store;
+    };
+    if (refusal && PathExists(file)) {
+        if (MemoryPreferenceStore stored; ReadWithoutWriting(file, stored)) {
+            return readOnlySession(std::move(stored), *refusal);
+        }
+    }
+
     MemoryPreferenceStore values;
     std::string problem;
     bool readOnly = false;
@@ -304,16 +372,16 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
         return persistent(std::move(db), std::move(values));
     }
     if (readOnly) {
-        // Someone protected the file on purpose, or the disk is mounted read-only: play with the
-        // stored profile and leave the file as it is.
-        auto store = inMemory(file.string() +
-                              " is read-only; its values are loaded but changes "
-                              "are not saved");
-        store->m_Values = std::move(values);
-        return store;
+        return readOnlySession(std::move(values), problem);
     }
     if (!PathExists(file)) {
-        return inMemory("could not create a store at " + file.string() + " (" + problem + ")");
+        return inMemory("could not create a store at " + file.string() + " (" +
+                        refusal.value_or(problem) + ")");
+    }
+    // Refused for another reason (the disk mounted read-only, another program's lock): a store
+    // that reads well is still not to be moved aside.
+    if (MemoryPreferenceStore stored; !refusal && ReadWithoutWriting(file, stored)) {
+        return readOnlySession(std::move(stored), problem);
     }
 
     // Keep the unreadable file (and its journal files, which belong to it and must not be
@@ -418,6 +486,45 @@ std::unique_ptr<SqlitePreferenceStore::Database> SqlitePreferenceStore::TryOpen(
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     database->Db = std::move(db);
     return database;
+}
+
+bool SqlitePreferenceStore::ReadWithoutWriting(const fs::path& file,
+                                               MemoryPreferenceStore& values) {
+    // As a file nobody changes (no locks, no log, nothing made next to it), unless a log holds
+    // changes never folded back into the file (the game was killed): then first as any reader
+    // would, which reads the log but may need to make its shared-memory file. Read as unchanging,
+    // such a store misses the log's changes, and says so.
+    const bool unfoldedLog = NonEmptyFile(WithSuffix(file, "-wal"));
+    const std::string_view unchanging = "mode=ro&immutable=1";
+    const std::vector<std::string_view> attempts =
+        unfoldedLog ? std::vector<std::string_view>{"mode=ro", unchanging}
+                    : std::vector<std::string_view>{unchanging};
+    for (const std::string_view options : attempts) {
+        sqlite3* raw = nullptr;
+        const int openResult = sqlite3_open_v2(FileUri(file, options).c_str(), &raw,
+                                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        DbHandle db(raw);
+        if (openResult != SQLITE_OK) {
+            continue;
+        }
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
+        std::string problem;
+        bool hasTable = false;
+        MemoryPreferenceStore read;
+        if (!CheckSchema(db.get(), hasTable, problem) ||
+            (hasTable && !LoadRows(db.get(), file, read, problem))) {
+            continue;
+        }
+        if (unfoldedLog && options == unchanging) {
+            Log::Warning("Preferences: " + WithSuffix(file, "-wal").string() +
+                         " holds changes that cannot be read without writing; the values are "
+                         "those saved before them");
+        }
+        values = std::move(read);
+        return true;
+    }
+    return false;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, std::unique_ptr<Database> db)

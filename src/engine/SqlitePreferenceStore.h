@@ -26,8 +26,9 @@ namespace engine {
 // Opening never fails. A file that is not a readable store is renamed aside and a fresh store
 // starts from defaults in its place; if no store can be created at all, the store keeps the
 // session's values in memory (IsPersistent() is false) so the game still runs. A sound store
-// that can only be read (write-protected file) is loaded and left untouched; changes then hold
-// for the session only. A write that
+// that can only be read (a write-protected file, a folder that cannot be written, a read-only
+// disk) is loaded and left untouched: one error line names the file and why it cannot be saved,
+// and changes hold for the session only, in memory, with no further message. A write that
 // fails is logged once per kind of failure; the value is still kept for the rest of the session.
 class SqlitePreferenceStore final : public IPreferenceStore {
 public:
@@ -72,6 +73,11 @@ private:
     static std::unique_ptr<Database> TryOpen(const std::filesystem::path& file,
                                              MemoryPreferenceStore& values, std::string& problem,
                                              bool& readOnly);
+
+    // Reads a sound store without writing anything next to it (for a file or folder that cannot
+    // be written) into `values`. False when it is no readable store.
+    static bool ReadWithoutWriting(const std::filesystem::path& file,
+                                   MemoryPreferenceStore& values);
 
     // Steps a bound write statement, resets it and reports a failure.
     void RunWrite(sqlite3_stmt* statement, std::string_view key);

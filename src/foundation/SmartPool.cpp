@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Log.h"
 #include "engine/Tween.h"
 #include "foundation/PoolIdentify.h"
 
@@ -43,7 +44,8 @@ engine::GameObject& InstantiateInPlace(engine::World& world, const engine::Prefa
 Pool::Pool(const engine::Prefab& poolObject, int32_t initQuantify, engine::GameObject& poolRoot)
     : m_World(&poolRoot.GetWorld()),
       m_Template(&poolObject),
-      m_Container(&m_World->CreateObject(poolObject.GetName() + "_pool", &poolRoot)) {
+      m_Name(poolObject.GetName() + "_pool"),
+      m_Container(&m_World->CreateObject(m_Name, &poolRoot)) {
     _inactive.reserve(static_cast<std::size_t>(std::max(initQuantify, 0)));
 }
 
@@ -65,43 +67,49 @@ engine::GameObject* Pool::CreateCopy() {
     return &copy;
 }
 
-engine::GameObject* Pool::GetPoolObject(bool active) {
-    engine::GameObject* copy = nullptr;
-    while (copy == nullptr && !_inactive.empty()) {
+engine::GameObject* Pool::PopStored(bool skipActive) {
+    while (!_inactive.empty()) {
         engine::GameObject* top = _inactive.back().Get();
         _inactive.pop_back();
-        // A copy whose own flag is on has been handed out again since it was stored (it sat in
-        // the store twice); a destroyed one is gone. Either way it is dropped.
-        if (top != nullptr && !top->ActiveSelf()) {
-            copy = top;
+        if (top == nullptr) {
+            continue;  // destroyed while it waited
+        }
+        if (PoolIdentify* identify = top->GetComponent<PoolIdentify>()) {
+            identify->m_Stored = false;
+        }
+        // A copy switched on by hand while it waited is someone's already: it leaves the store
+        // without being handed out, and its next return stores it again.
+        if (!skipActive || !top->ActiveSelf()) {
+            return top;
         }
     }
+    return nullptr;
+}
+
+engine::GameObject* Pool::GetPoolObject(bool active) {
+    engine::GameObject* copy = PopStored(true);
     if (copy == nullptr) {
         copy = CreateCopy();
         if (copy == nullptr) {
             return nullptr;
         }
     }
-    // Deactivating a fresh copy that returns itself when disabled (DespawnAuto) would leave it in
-    // the store while it is handed out, and a second take could give it to another caller.
-    const engine::Weak<Pool> self(this);
+    // Deactivating a copy that returns itself when disabled (DespawnAuto) must not store it
+    // again while it is being handed out.
     const engine::Weak<engine::GameObject> handedOut(copy);
-    const std::size_t mark = _inactive.size();
+    engine::GameObject* const outerHandOut = m_HandingOut;
+    m_HandingOut = copy;
+    const engine::Weak<Pool> self(this);
     copy->SetActive(active);
-    if (self && _inactive.size() > mark) {
-        const auto pushedFrom = _inactive.begin() + static_cast<std::ptrdiff_t>(mark);
-        _inactive.erase(std::remove(pushedFrom, _inactive.end(), handedOut), _inactive.end());
+    if (self) {
+        m_HandingOut = outerHandOut;
     }
     return handedOut.Get();
 }
 
 engine::GameObject* Pool::Spawn(const glm::vec3& position, const glm::quat& rotation,
                                 const glm::vec3& localScale) {
-    engine::GameObject* copy = nullptr;
-    while (copy == nullptr && !_inactive.empty()) {
-        copy = _inactive.back().Get();
-        _inactive.pop_back();
-    }
+    engine::GameObject* copy = PopStored(false);
     if (copy == nullptr) {
         copy = CreateCopy();
         if (copy == nullptr) {
@@ -117,15 +125,42 @@ engine::GameObject* Pool::Spawn(const glm::vec3& position, const glm::quat& rota
 }
 
 void Pool::Despawn(engine::GameObject& object) {
+    if (&object == m_HandingOut || &object == m_Returning) {
+        return;  // the take or the return under way sets its state itself
+    }
+    PoolIdentify* identify = object.GetComponent<PoolIdentify>();
     const engine::Weak<Pool> self(this);
     const engine::Weak<engine::GameObject> returned(&object);
+    engine::GameObject* const outerReturn = m_Returning;
+    m_Returning = &object;
+    const bool alreadyStored = identify != nullptr && identify->m_Stored;
+    if (alreadyStored) {
+        WarnReturnedTwice();
+    } else if (identify != nullptr) {
+        identify->m_Stored = true;
+    }
     // A copy back in its store is done with what it was doing: a flight, a growth, a delayed
     // call of its last use must not reach its next one. Its routines stop with the deactivation.
     m_World->GetTweens().Kill(&object);
     object.SetActive(false);
-    if (self && returned) {
+    if (!self) {
+        return;
+    }
+    m_Returning = outerReturn;
+    if (returned && !alreadyStored) {
         _inactive.push_back(returned);
     }
+}
+
+void Pool::WarnReturnedTwice() {
+#ifndef NDEBUG
+    if (!m_WarnedReturnedTwice) {
+        m_WarnedReturnedTwice = true;
+        engine::Log::Warning("Pool " + m_Name +
+                             ": a copy was returned while it waited in the store; the return "
+                             "is ignored");
+    }
+#endif
 }
 
 void Pool::ReturnPool() {
@@ -151,7 +186,7 @@ void Pool::SetParentToPool(engine::GameObject& object) {
 
 void Pool::DestroyAll() {
     m_Template.Reset();
-    _inactive.clear();
+    ForgetStore();
     if (engine::GameObject* container = m_Container.Get()) {
         const std::vector<engine::Weak<engine::GameObject>> children(
             container->GetChildren().begin(), container->GetChildren().end());
@@ -165,6 +200,18 @@ void Pool::DestroyAll() {
         }
     }
     // Copies that returned themselves while being destroyed.
+    ForgetStore();
+}
+
+void Pool::ForgetStore() {
+    // Copies that survive (moved under other parents) are nobody's store any more.
+    for (const auto& stored : _inactive) {
+        if (engine::GameObject* copy = stored.Get()) {
+            if (PoolIdentify* identify = copy->GetComponent<PoolIdentify>()) {
+                identify->m_Stored = false;
+            }
+        }
+    }
     _inactive.clear();
 }
 

@@ -42,8 +42,9 @@ public:
     engine::GameObject* Spawn(const glm::vec3& position, const glm::quat& rotation,
                               const glm::vec3& localScale);
     // Stops the object's tweens, deactivates it (which stops its routines) and stores it, where
-    // it is in the hierarchy. The store may then hold it twice (a copy whose deactivation
-    // returns it again); takes skip the duplicate.
+    // it is in the hierarchy. A copy already in the store is only deactivated, never stored a
+    // second time (debug builds warn once per pool); a return from inside this one (a copy whose
+    // deactivation returns it) or from inside the take handing the copy out does nothing.
     void Despawn(engine::GameObject& object);
     // Despawns every active child of the container, first to last. Copies moved elsewhere are
     // left alone.
@@ -58,20 +59,34 @@ public:
     // The template, or null once it is removed (or DestroyAll ran).
     [[nodiscard]] const engine::Prefab* GetTemplate() const { return m_Template.Get(); }
     [[nodiscard]] engine::GameObject* GetContainer() const { return m_Container.Get(); }
-    // Entries in the store, duplicates and destroyed copies included until a take drops them.
+    // Entries in the store, destroyed copies included until a take drops them; never more than
+    // the copies made.
     [[nodiscard]] std::size_t StoredCount() const { return _inactive.size(); }
     // Copies made so far; the id of the next copy.
     [[nodiscard]] int32_t NextId() const { return _nextId; }
 
 private:
     [[nodiscard]] engine::GameObject* CreateCopy();
+    // Pops the most recent live copy off the store and marks it taken; with `skipActive`, a copy
+    // found active is dropped and the next one tried. Null when the store runs out.
+    [[nodiscard]] engine::GameObject* PopStored(bool skipActive);
+    // Empties the store, marking what was in it as no longer stored.
+    void ForgetStore();
+    void WarnReturnedTwice();
 
     engine::World* m_World;
     engine::Weak<const engine::Prefab> m_Template;
+    // "<template>_pool", the container's name; kept for messages after the container is gone.
+    std::string m_Name;
     engine::Weak<engine::GameObject> m_Container;
     int32_t _nextId = 0;
-    // Top of the stack is the back.
+    // Top of the stack is the back. Each copy at most once: its PoolIdentify says it is here.
     std::vector<engine::Weak<engine::GameObject>> _inactive;
+    // The copy a take is handing out and the copy a return is storing, while their activation
+    // change runs (it may return them again from a hook). Non-owning, cleared when done.
+    engine::GameObject* m_HandingOut = nullptr;
+    engine::GameObject* m_Returning = nullptr;
+    bool m_WarnedReturnedTwice = false;
 };
 
 // The pool service: one Pool per template, keyed by the template's identity. Containers live

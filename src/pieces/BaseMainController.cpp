@@ -5,6 +5,7 @@
 #include "foundation/CreateController.h"
 #include "foundation/EventHandler.h"
 #include "foundation/EventID.h"
+#include "foundation/PoolIdentify.h"
 
 void BaseMainController::Awake() {
     Init();
@@ -12,7 +13,7 @@ void BaseMainController::Awake() {
         EventID::m_end_game,
         engine::Delegate<void(::END_STATE)>::Bind<&BaseMainController::EndState>(this));
     m_Events.Add<>(EventID::m_despawn,
-                   engine::Delegate<void()>::Bind<&BaseMainController::Dead>(this));
+                   engine::Delegate<void()>::Bind<&BaseMainController::LeaveLevel>(this));
 }
 
 void BaseMainController::OnEnable() {
@@ -32,6 +33,15 @@ void BaseMainController::Dead() {
     if (CurrentGridController != nullptr) {
         CurrentGridController->isEmpty = true;
     }
+}
+
+void BaseMainController::LeaveLevel() {
+    // The subscription lasts as long as the copy: a copy resting in its pool hears the level
+    // end too, and has neither a place to leave nor a cell to free.
+    if (PoolIdentify::IsStored(GetGameObject())) {
+        return;
+    }
+    Dead();
 }
 
 void BaseMainController::EndState(::END_STATE /*state*/) {}

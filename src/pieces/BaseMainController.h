@@ -48,6 +48,8 @@ public:
     virtual void OnProcessBullet(BaseMainController* Obj) = 0;
     // "end_game". Base: nothing.
     void EndState(::END_STATE state) override;
+    // "despawn" (the level is left): Dead, unless the copy is resting in its pool.
+    void LeaveLevel();
 
 protected:
     void Awake() override;

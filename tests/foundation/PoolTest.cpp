@@ -154,34 +154,151 @@ TEST_F(PoolTest, TakesReturnTheMostRecentlyReturnedCopyFirst) {
     EXPECT_EQ(controller.GetPoolObject("Grid", true)->GetName(), "Grid_03");
 }
 
-TEST_F(PoolTest, CopyActivatedAfterItsFirstTakeIsSkippedByTheSecond) {
+TEST_F(PoolTest, StoredCopySwitchedOnByHandIsSkippedByTheNextTake) {
     MakeController();
     const struct Case {
         const char* Name;
         bool AnotherStoredBelow;
-        const char* SecondTake;
+        const char* NextTake;
     } cases[] = {{"Stacked", true, "Stacked_01"}, {"Alone", false, "Alone_02"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const engine::Prefab& prefab = world.GetResources().RegisterPrefab(c.Name, nullptr);
-        engine::GameObject* twice = Pools().GetPoolObject(&prefab, true);
+        engine::GameObject* meddled = Pools().GetPoolObject(&prefab, true);
         engine::GameObject* other = Pools().GetPoolObject(&prefab, true);
         if (c.AnotherStoredBelow) {
             Pools().Despawn(*other);
         }
-        Pools().Despawn(*twice);
-        Pools().Despawn(*twice);
-        ASSERT_EQ(PoolOf(&prefab).StoredCount(), c.AnotherStoredBelow ? 3u : 2u);
+        Pools().Despawn(*meddled);
+        meddled->SetActive(true);  // someone uses it without taking it
 
-        ASSERT_EQ(Pools().GetPoolObject(&prefab, false), twice);
-        twice->SetActive(true);
-        engine::GameObject* second = Pools().GetPoolObject(&prefab, false);
+        engine::GameObject* next = Pools().GetPoolObject(&prefab, false);
 
-        ASSERT_NE(second, nullptr);
-        EXPECT_NE(second, twice);
-        EXPECT_EQ(second->GetName(), c.SecondTake);
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, meddled);
+        EXPECT_EQ(next->GetName(), c.NextTake);
         EXPECT_EQ(PoolOf(&prefab).StoredCount(), 0u);
+        // Out of the store now, its next return stores it again.
+        Pools().Despawn(*meddled);
+        EXPECT_EQ(PoolOf(&prefab).StoredCount(), 1u);
+        EXPECT_EQ(Pools().GetPoolObject(&prefab, false), meddled);
     }
+}
+
+// The ways one copy reaches its pool twice without being taken in between.
+enum class SecondReturn {
+    BY_CODE,          // returned again by code, as a level end returns what it finds
+    BY_DEACTIVATION,  // a self-returning copy switched off while it waits
+    BY_RETURN_ALL,    // switched on by hand while it waits, then every active copy returned
+};
+
+struct TwiceCase {
+    const char* Name;
+    bool SelfReturning;
+    SecondReturn Second;
+};
+
+TEST_F(PoolTest, CopyReturnedTwiceIsStoredOnceAndHandedOutOnce) {
+    CreateController& controller = MakeController();
+    const TwiceCase cases[] = {
+        {"plain copy returned twice by code", false, SecondReturn::BY_CODE},
+        {"self-returning copy returned twice by code", true, SecondReturn::BY_CODE},
+        {"self-returning copy switched off while stored", true, SecondReturn::BY_DEACTIVATION},
+        {"stored copy switched on, then all returned", false, SecondReturn::BY_RETURN_ALL},
+    };
+    for (const TwiceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const char* name = c.SelfReturning ? "VFXSlime" : "Grid";
+        const std::vector<engine::GameObject*> inUse = TakeActive(controller, name, 2);
+        Pool& pool = PoolOf(c.SelfReturning ? vfx : grid);
+        engine::GameObject* twice = inUse[0];
+        const std::size_t storedBefore = pool.StoredCount();
+
+        controller.Despawn(*twice);
+        switch (c.Second) {
+            case SecondReturn::BY_CODE:
+                controller.Despawn(*twice);
+                break;
+            case SecondReturn::BY_DEACTIVATION:
+                twice->GetComponent<DespawnAuto>()->SetEnabled(false);
+                twice->GetComponent<DespawnAuto>()->SetEnabled(true);
+                break;
+            case SecondReturn::BY_RETURN_ALL:
+                twice->SetActive(true);
+                controller.Despawn(*inUse[1]);
+                Pools().ReturnPoolAll();
+                break;
+        }
+        EXPECT_FALSE(twice->ActiveSelf());
+        const std::size_t extra = c.Second == SecondReturn::BY_RETURN_ALL ? 1u : 0u;
+        EXPECT_EQ(pool.StoredCount(), storedBefore + 1u + extra);
+
+        // Taken without being switched on, as every game caller takes: the next take is another
+        // copy, never the one just handed out.
+        std::set<engine::GameObject*> taken;
+        while (pool.StoredCount() > 0) {
+            taken.insert(controller.GetPoolObject(name, false));
+        }
+        taken.insert(controller.GetPoolObject(name, false));
+        EXPECT_EQ(taken.size(), storedBefore + 2u + extra);
+        EXPECT_EQ(taken.count(twice), 1u);
+        for (engine::GameObject* copy : taken) {
+            copy->SetActive(true);
+        }
+        if (c.Second != SecondReturn::BY_RETURN_ALL) {
+            controller.Despawn(*inUse[1]);
+        }
+        Pools().ReturnPoolAll();
+    }
+}
+
+TEST_F(PoolTest, TakenCopyIsNotHandedOutAgainBeforeItsReturn) {
+    MakeController(3, 3);
+    const struct Case {
+        const char* Name;
+        const engine::Prefab* Template;
+        bool BySpawn;
+    } cases[] = {{"take of a plain copy", grid, false},
+                 {"take of a self-returning copy", vfx, false},
+                 {"spawn of a plain copy", grid, true},
+                 {"spawn of a self-returning copy", vfx, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::set<engine::GameObject*> handedOut;
+        for (int i = 0; i < 5; ++i) {
+            engine::GameObject* copy =
+                c.BySpawn ? Pools().Spawn(c.Template, glm::vec3(0.0f), glm::quat(1, 0, 0, 0))
+                          : Pools().GetPoolObject(c.Template, false);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_TRUE(handedOut.insert(copy).second)
+                << "take " << i << " gave " << copy->GetName();
+        }
+        for (engine::GameObject* copy : handedOut) {
+            Pools().Despawn(*copy);
+        }
+        EXPECT_EQ(PoolOf(c.Template).StoredCount(), 5u);
+    }
+}
+
+TEST_F(PoolTest, SecondReturnWarnsOnceNamingThePoolInDebugBuilds) {
+    CreateController& controller = MakeController();
+    engine::LogCapture capture;
+    engine::GameObject* copy = controller.GetPoolObject("Grid", true);
+    for (int i = 0; i < 3; ++i) {
+        controller.Despawn(*copy);
+    }
+    engine::GameObject* self = controller.GetPoolObject("VFXSlime", true);
+    controller.Despawn(*self);  // its own return from inside this one is no second return
+
+#ifdef NDEBUG
+    EXPECT_TRUE(capture.Entries().empty());
+#else
+    EXPECT_EQ(capture.Count(engine::LogLevel::WARNING,
+                            "Pool Grid_pool: a copy was returned while it waited in the store; "
+                            "the return is ignored"),
+              1);
+    EXPECT_EQ(capture.Entries().size(), 1u);
+#endif
 }
 
 TEST_F(PoolTest, DestroyedStoredCopyIsDroppedByTheNextTake) {
@@ -490,15 +607,14 @@ TEST_F(PoolTest, DestroyedSelfReturningCopyIsDroppedByTheNextTake) {
     EXPECT_EQ(PoolOf(vfx).StoredCount(), 0u);
 }
 
-TEST_F(PoolTest, SelfReturningCopyReturnedByCodeIsHandedOutOnce) {
+TEST_F(PoolTest, SelfReturningCopyReturnedByCodeIsStoredOnce) {
     CreateController& controller = MakeController();
     engine::GameObject* copy = controller.GetPoolObject("VFXSlime", true);
 
-    controller.Despawn(*copy);  // its OnDisable returns it a second time
-    EXPECT_EQ(PoolOf(vfx).StoredCount(), 2u);
+    controller.Despawn(*copy);  // its OnDisable returns it from inside this return
+    EXPECT_EQ(PoolOf(vfx).StoredCount(), 1u);
 
     EXPECT_EQ(controller.GetPoolObject("VFXSlime", false), copy);
-    copy->SetActive(true);
     engine::GameObject* next = controller.GetPoolObject("VFXSlime", false);
     EXPECT_NE(next, copy);
     EXPECT_EQ(next->GetName(), "VFXSlime_01");
