@@ -2,12 +2,26 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
+#include "editor/pfb_MapMaker.h"
+#include "flow/LevelConfigJson.h"
 #include "harness/RunClock.h"
 #include "services/ads/TestAdService.h"
 
 namespace {
+
+// The smallest and largest drawing the game makes: below 90 x 160 the screens' text and buttons
+// have no room left; beyond 8192 pixels a side the renderer's surfaces fail or take gigabytes.
+constexpr glm::ivec2 MIN_SIZE{90, 160};
+constexpr glm::ivec2 MAX_SIZE{8192, 8192};
+// The longest run the command line asks for: a day of game time, or that many fixed frames. A
+// longer one is a typo that would keep a headless run going for days.
+constexpr double MAX_RUN_SECONDS = 24.0 * 60.0 * 60.0;
+constexpr long MAX_FRAMES = static_cast<long>(MAX_RUN_SECONDS) * 60;
+// Level numbers above this are no level of ours; the profile counts on from the level played.
+constexpr int MAX_LEVEL_NUMBER = 100000;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -15,147 +29,154 @@ bool ParseNumber(std::string_view text, T& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseSeconds(std::string_view text, double& out) {
-    double seconds = 0.0;
-    if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
-        return false;
-    }
-    out = seconds;
-    return true;
-}
-
-bool ParsePositive(std::string_view text, int& out) {
-    int value = 0;
-    if (!ParseNumber(text, value) || value <= 0) {
-        return false;
+// Why `text` is no whole number from `low` to `high`; empty when it is one (then in `out`).
+template <class T>
+std::string ReadWhole(std::string_view text, T low, T high, T& out) {
+    T value{};
+    if (!ParseNumber(text, value) || value < low || value > high) {
+        return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
     }
     out = value;
-    return true;
+    return {};
 }
 
-bool ParseSize(std::string_view text, glm::ivec2& out) {
+// Game seconds from 0 to MAX_RUN_SECONDS; not NaN, not infinite.
+std::string ReadSeconds(std::string_view text, double& out) {
+    double seconds = 0.0;
+    if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0 ||
+        seconds > MAX_RUN_SECONDS) {
+        return "game seconds from 0 to " + std::to_string(static_cast<long>(MAX_RUN_SECONDS));
+    }
+    out = seconds;
+    return {};
+}
+
+// "WxH", from `low` to `high` either way.
+std::string ReadSize(std::string_view text, glm::ivec2 low, glm::ivec2 high, glm::ivec2& out) {
+    const std::string problem = "WxH, from " + std::to_string(low.x) + "x" + std::to_string(low.y) +
+                                " to " + std::to_string(high.x) + "x" + std::to_string(high.y);
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos) {
-        return false;
+        return problem;
     }
     glm::ivec2 size{0, 0};
     if (!ParseNumber(text.substr(0, x), size.x) || !ParseNumber(text.substr(x + 1), size.y) ||
-        size.x <= 0 || size.y <= 0) {
-        return false;
+        size.x < low.x || size.y < low.y || size.x > high.x || size.y > high.y) {
+        return problem;
     }
     out = size;
-    return true;
+    return {};
 }
 
-// Options that take a value. False when the value does not fit the option.
-bool ParseValue(std::string_view arg, std::string_view value, RunOptions& options) {
+// A value that must not be empty (a file or folder).
+std::string ReadPath(std::string_view text, std::optional<std::filesystem::path>& out) {
+    if (text.empty()) {
+        return "an empty path";
+    }
+    out = std::filesystem::path(text);
+    return {};
+}
+
+// Options that take a value. Why the value does not fit the option; empty when it does.
+std::string ParseValue(std::string_view arg, std::string_view value, RunOptions& options) {
     if (arg == "--data-dir") {
-        options.DataDir = value;
-        return !value.empty();
+        std::optional<std::filesystem::path> folder;
+        std::string problem = ReadPath(value, folder);
+        options.DataDir = folder.value_or(std::filesystem::path());
+        return problem;
     }
     if (arg == "--profile-dir") {
-        options.ProfileDir = std::filesystem::path(value);
-        return !value.empty();
+        return ReadPath(value, options.ProfileDir);
     }
     if (arg == "--frames") {
         long frames = 0;
-        if (!ParseNumber(value, frames) || frames < 0) {
-            return false;
-        }
+        std::string problem = ReadWhole(value, 0L, MAX_FRAMES, frames);
         options.Frames = frames;
-        return true;
+        return problem;
     }
     if (arg == "--seed") {
         uint64_t seed = 0;
-        if (!ParseNumber(value, seed)) {
-            return false;
-        }
+        std::string problem =
+            ReadWhole(value, uint64_t{0}, std::numeric_limits<uint64_t>::max(), seed);
         options.Seed = seed;
-        return true;
+        return problem;
     }
     if (arg == "--screenshot") {
         options.Mode = RunMode::SCREENSHOT;
-        options.ScreenshotFile = value;
-        return !value.empty();
+        std::optional<std::filesystem::path> file;
+        std::string problem = ReadPath(value, file);
+        options.ScreenshotFile = file.value_or(std::filesystem::path());
+        return problem;
     }
-    if (arg == "--after") {
+    if (arg == "--after" || arg == "--until") {
         double seconds = 0.0;
-        if (!ParseSeconds(value, seconds)) {
-            return false;
-        }
-        options.AfterSeconds = seconds;
-        return true;
+        std::string problem = ReadSeconds(value, seconds);
+        (arg == "--after" ? options.AfterSeconds : options.Until) = seconds;
+        return problem;
     }
     if (arg == "--size") {
         options.SizeGiven = true;
-        return ParseSize(value, options.Size);
+        return ReadSize(value, MIN_SIZE, MAX_SIZE, options.Size);
     }
-    if (arg == "--level" || arg == "--edit" || arg == "--summons") {
+    if (arg == "--level" || arg == "--edit") {
         int number = 0;
-        if (arg == "--summons") {
-            if (!ParseNumber(value, number) || number < 0) {
-                return false;
-            }
-            options.Summons = number;
-            return true;
-        }
-        if (!ParsePositive(value, number)) {
-            return false;
-        }
+        std::string problem = ReadWhole(value, 1, MAX_LEVEL_NUMBER, number);
         (arg == "--level" ? options.Level : options.Edit) = number;
-        return true;
+        return problem;
+    }
+    if (arg == "--summons") {
+        int number = 0;
+        std::string problem = ReadWhole(value, 0, pfb_MapMaker::MaxSummons, number);
+        options.Summons = number;
+        return problem;
     }
     if (arg == "--board") {
         glm::ivec2 board{0, 0};
-        if (!ParseSize(value, board)) {
-            return false;
-        }
+        std::string problem =
+            ReadSize(value, glm::ivec2(1), glm::ivec2(LevelConfigJson::MaxBoardSize), board);
         options.Board = board;
-        return true;
+        return problem;
     }
     if (arg == "--renderer") {
         options.Renderer = engine::sdl::ParseRendererChoice(value);
-        return options.Renderer.has_value();
+        return options.Renderer ? "" : "auto, accelerated or software";
     }
     if (arg == "--font") {
         options.FontFile = std::filesystem::path(value);
-        return true;
+        return {};
     }
-    if (arg == "--script" || arg == "--trace") {
-        (arg == "--script" ? options.Script : options.Trace) = std::filesystem::path(value);
-        return !value.empty();
+    if (arg == "--script") {
+        return ReadPath(value, options.Script);
     }
-    if (arg == "--until") {
-        double seconds = 0.0;
-        if (!ParseSeconds(value, seconds)) {
-            return false;
-        }
-        options.Until = seconds;
-        return true;
+    if (arg == "--trace") {
+        return ReadPath(value, options.Trace);
     }
     if (arg == "--screenshot-at") {
         const std::size_t colon = value.find(':');
         ScreenshotAt shot;
-        if (colon == std::string_view::npos || colon + 1 >= value.size() ||
-            !ParseSeconds(value.substr(0, colon), shot.Seconds)) {
-            return false;
+        if (colon == std::string_view::npos || colon + 1 >= value.size()) {
+            return "S:FILE";
+        }
+        if (std::string problem = ReadSeconds(value.substr(0, colon), shot.Seconds);
+            !problem.empty()) {
+            return "S:FILE, S " + problem;
         }
         shot.File = std::filesystem::path(value.substr(colon + 1));
         options.ShotsAt.push_back(std::move(shot));
-        return true;
+        return {};
     }
     if (arg == "--clock") {
         options.ClockTicks = RunClock::ParseIso8601(value);
-        return options.ClockTicks.has_value();
+        return options.ClockTicks ? "" : "a UTC time YYYY-MM-DDTHH:MM:SSZ";
     }
     if (arg == "--ads") {
         if (!ParseTestAdMode(value)) {
-            return false;
+            return "ok, nofill, offline or fail-open";
         }
         options.Ads = std::string(value);
-        return true;
+        return {};
     }
-    return false;
+    return "an option this game does not know";
 }
 
 bool TakesValue(std::string_view arg) {
@@ -211,7 +232,8 @@ std::string CommandLine::Usage() {
            "                         120); with a window, quit after N\n"
            "  --screenshot FILE      draw off-screen and write the frame at --after as a PNG file\n"
            "  --after SECONDS        game seconds before --screenshot's picture (default 0)\n"
-           "  --size WxH             drawing size in pixels (default 540x960)\n"
+           "  --size WxH             drawing size in pixels (default 540x960; 90x160 to "
+           "8192x8192)\n"
            "  --font FILE            font file for text (default: DejaVu Sans through fontconfig)\n"
            "  --renderer R           the window's renderer: auto (the default: accelerated, "
            "unless\n"
@@ -252,8 +274,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             return Bad(std::string(arg) + " needs a value");
         }
         const std::string_view value = argv[++i];
-        if (!ParseValue(arg, value, options)) {
-            return Bad("bad value for " + std::string(arg) + ": " + std::string(value));
+        if (const std::string problem = ParseValue(arg, value, options); !problem.empty()) {
+            return Bad("bad value for " + std::string(arg) + ": " + std::string(value) + " (" +
+                       problem + ")");
         }
     }
     if (options.AfterSeconds && options.Mode != RunMode::SCREENSHOT) {

@@ -3,6 +3,8 @@
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/World.h"
 #include "flow/GameManager.h"
 #include "pieces/BaseMainController.h"
 #include "pieces/LevelParts.h"
@@ -26,15 +28,26 @@ Morv_Dragger* DraggerOf(const GridController* cell) {
 }  // namespace
 
 void GridColliderCheck::OnTouchDown() {
+    const engine::InputQueue& input = GetWorld().GetInput();
+    const int pointer = input.TouchingPointer();
+    // The touch this area carries stays with its finger while that is down: a second finger on
+    // the same cell takes nothing from it.
+    if (m_Picked.Get() != nullptr && m_PickedPointer != pointer && input.IsDown(m_PickedPointer)) {
+        return;
+    }
     SuitableGridController = GetNearestNoEmptyGridController();
     Morv_Dragger* dragger = DraggerOf(SuitableGridController);
     m_Picked = dragger;
+    m_PickedPointer = pointer;
     if (dragger != nullptr) {
         dragger->OnTouchDown();
     }
 }
 
 void GridColliderCheck::OnTouchUp() {
+    if (m_Picked.Get() != nullptr && GetWorld().GetInput().TouchingPointer() != m_PickedPointer) {
+        return;  // another finger's lift: the carried touch is not its own
+    }
     Morv_Dragger* dragger = m_Picked.Get();
     m_Picked.Reset();
     SuitableGridController = nullptr;

@@ -19,9 +19,11 @@ public:
     // The cell whose monster the current touch picked; set from touch down to touch up only.
     GridController* SuitableGridController = nullptr;
 
+    // Picks for the pointer whose touch this is; nothing while another pointer's touch picked
+    // through this area is still down.
     void OnTouchDown() override;
     // Goes to the dragger that heard the touch down (if it still exists), whatever stands on the
-    // cell by now.
+    // cell by now; only for the pointer that touched down.
     void OnTouchUp() override;
 
     // The touched cell when it holds a monster, else GetNearestGrid().
@@ -39,4 +41,6 @@ protected:
 
 private:
     engine::Weak<Morv_Dragger> m_Picked;
+    // The pointer whose touch picked m_Picked (engine::PointerEvent::PointerId).
+    int m_PickedPointer = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +47,16 @@ public:
     void Push(const PointerEvent& event) {
         m_Pending.push_back(event);
         m_LastPosition = event.Position;
+        const auto seen = FindSeen(event.PointerId);
+        if (event.Phase == PointerPhase::UP) {
+            if (seen != m_Seen.end()) {
+                m_Seen.erase(seen);
+            }
+        } else if (seen != m_Seen.end()) {
+            seen->Position = event.Position;
+        } else {
+            m_Seen.push_back({event.PointerId, event.Position});
+        }
     }
     [[nodiscard]] std::vector<PointerEvent> TakeAll() {
         std::vector<PointerEvent> events;
@@ -70,8 +82,38 @@ public:
     // The pointer events waiting for the next input step, oldest first; nothing is taken. For a
     // system that runs before the touch dispatcher and wants to know a finger went down.
     [[nodiscard]] const std::vector<PointerEvent>& PendingPointers() const { return m_Pending; }
-    // Where the pointer was last seen (what a dragged object follows).
+    // Where the last pointer step pushed was, whichever pointer it came from.
     [[nodiscard]] glm::vec2 LastPosition() const { return m_LastPosition; }
+    // Where one pointer was last seen (what an object dragged by that finger follows): its last
+    // DOWN or MOVE pushed. Nothing before any, and nothing once its UP is pushed.
+    [[nodiscard]] std::optional<glm::vec2> PointerPosition(int pointerId) const {
+        const auto seen = std::find_if(m_Seen.begin(), m_Seen.end(),
+                                       [pointerId](const Seen& s) { return s.Id == pointerId; });
+        return seen != m_Seen.end() ? std::optional<glm::vec2>(seen->Position) : std::nullopt;
+    }
+
+    // What the touch dispatcher has handed out so far, kept by it: it notes each pointer step
+    // before it tells anyone of it. World objects hear of touches through OnTouchDown and
+    // OnTouchUp, which carry no event, and ask here whose they are.
+    void NoteDelivered(const PointerEvent& event) {
+        if (event.Phase == PointerPhase::MOVE) {
+            return;
+        }
+        m_Touching = event.PointerId;
+        const auto down = std::find(m_Down.begin(), m_Down.end(), event.PointerId);
+        if (event.Phase == PointerPhase::UP && down != m_Down.end()) {
+            m_Down.erase(down);
+        } else if (event.Phase == PointerPhase::DOWN && down == m_Down.end()) {
+            m_Down.push_back(event.PointerId);
+        }
+    }
+    // The pointer whose DOWN or UP is being told to the world now; outside those calls the last
+    // one told, and 0 before any.
+    [[nodiscard]] int TouchingPointer() const { return m_Touching; }
+    // The pointer's DOWN has been handed out and its UP not yet.
+    [[nodiscard]] bool IsDown(int pointerId) const {
+        return std::find(m_Down.begin(), m_Down.end(), pointerId) != m_Down.end();
+    }
 
     void PushKey(KeyEvent event) { m_PendingKeys.push_back(std::move(event)); }
     // The input step: this frame's keys are the ones pushed since the last call.
@@ -107,7 +149,21 @@ private:
         return true;
     }
 
+    struct Seen {
+        int Id = 0;
+        glm::vec2 Position{0.0f};
+    };
+    [[nodiscard]] std::vector<Seen>::iterator FindSeen(int pointerId) {
+        return std::find_if(m_Seen.begin(), m_Seen.end(),
+                            [pointerId](const Seen& s) { return s.Id == pointerId; });
+    }
+
     std::vector<PointerEvent> m_Pending;
+    // The pointers pushed and not lifted, with where each was last; and those handed out as
+    // down. A few entries (one a finger on the screen); they stay allocated once grown.
+    std::vector<Seen> m_Seen;
+    std::vector<int> m_Down;
+    int m_Touching = 0;
     std::vector<TextEvent> m_PendingText;
     std::vector<KeyEvent> m_PendingKeys;
     std::vector<KeyEvent> m_FrameKeys;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -105,15 +106,36 @@ const VerbInfo* FindVerb(std::string_view word) {
 }  // namespace
 
 ScriptFile ScriptFile::Load(const std::filesystem::path& path) {
+    ScriptFile refused;
+    refused.m_FileName = path.string();
+    const auto refuse = [&refused](const std::string& reason) {
+        refused.m_Errors.push_back(refused.m_FileName + ": " + reason);
+        return refused;
+    };
+    // A folder opens as a stream that reads nothing, and a pipe or device may never end: only a
+    // regular file is a script.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::directory) {
+        return refuse("is a folder, not a script file");
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return refuse("is not a regular file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ScriptFile script;
-        script.m_FileName = path.string();
-        script.m_Errors.push_back(script.m_FileName + ": cannot open the file");
-        return script;
+        return refuse("cannot open the file");
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > MaxFileBytes) {
+        return refuse("is " + std::to_string(size) + " bytes, more than a script's " +
+                      std::to_string(MaxFileBytes));
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        return refuse("could not be read");
+    }
     return Parse(text.str(), path.string());
 }
 
@@ -174,6 +196,11 @@ void ScriptFile::ParseLine(std::string_view line, int lineNumber) {
     }
     if (!std::isfinite(*time)) {
         AddError(lineNumber, "time " + timeText + " is not finite");
+        return;
+    }
+    if (*time > MaxTime) {
+        AddError(lineNumber, "time " + timeText + " is beyond the longest run, " +
+                                 std::to_string(static_cast<long>(MaxTime)) + " s");
         return;
     }
     if (*time < 0.0) {
@@ -260,9 +287,17 @@ void ScriptFile::ParseLine(std::string_view line, int lineNumber) {
         case ScriptVerb::TAP_SCREEN:
             for (std::size_t i = 0; i < 2; ++i) {
                 const std::optional<double> value = ParseDecimal(words[2 + i]);
-                if (!value || !std::isfinite(*value)) {
+                if (!value) {
                     AddError(lineNumber, verbWord + " " + std::string(names[i]) + " '" +
                                              std::string(words[2 + i]) + "' is not a number");
+                    return;
+                }
+                // A point is held in floats: beyond their range it would be infinite.
+                if (!std::isfinite(*value) ||
+                    std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max())) {
+                    AddError(lineNumber, verbWord + " " + std::string(names[i]) + " '" +
+                                             std::string(words[2 + i]) +
+                                             "' is beyond the range of a coordinate");
                     return;
                 }
                 action.Point[static_cast<int>(i)] = static_cast<float>(*value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <string>
@@ -43,13 +44,22 @@ struct ScriptAction {
 //   0.5 press btnStart
 //   2   drag 1 1 2 1
 //
-// Times are non-negative decimal game seconds and never go back from one line to the next. Cell
-// numbers are positive integers. The TEXT of type is the rest of its line without the blanks
-// around it (blanks inside are kept; a '#' still starts a comment). Every bad line gives one
+// Times are non-negative decimal game seconds up to MaxTime and never go back from one line to
+// the next. The point of tap-screen must fit a float. Cell numbers are positive integers. The
+// TEXT of type is the rest of its line without the blanks around it (blanks inside are kept; a
+// '#' still starts a comment). Every bad line gives one
 // message "<file>:<line>: <reason>" and is left out; the other lines are still read.
 class ScriptFile {
 public:
-    // Reads the file; an unreadable file gives the one message "<path>: cannot open the file".
+    // The latest time a line may have: a day of game time. A later one would keep a run waiting
+    // for it for days.
+    static constexpr double MaxTime = 24.0 * 60.0 * 60.0;
+    // The largest file Load reads.
+    static constexpr std::uintmax_t MaxFileBytes = 16u * 1024u * 1024u;
+
+    // Reads the file. Anything but a readable regular file of at most MaxFileBytes gives one
+    // message naming the path and the reason: "<path>: cannot open the file", "<path>: is a
+    // folder, not a script file", "<path>: is not a regular file" and the like.
     [[nodiscard]] static ScriptFile Load(const std::filesystem::path& path);
     // Reads script text; `fileName` is the name the messages start with.
     [[nodiscard]] static ScriptFile Parse(std::string_view text, std::string fileName);

@@ -1,11 +1,14 @@
 #include "pieces/Morv_Dragger.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "board/GridController.h"
 #include "board/MapManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/StaticTables.h"
 #include "engine/World.h"
 #include "flow/GameManager.h"
 #include "foundation/CreateController.h"
@@ -30,9 +33,18 @@ constexpr std::string_view kBinTag = "Bin";
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
 }
+
+// The monster of the last drag begun: the one held while its dragging is set. One at a time;
+// reset with the world.
+engine::Weak<Morv_Dragger> g_Held;
+
+void ForgetHeld() {
+    g_Held.Reset();
+}
 }  // namespace
 
 void Morv_Dragger::Awake() {
+    engine::RegisterStaticReset(&ForgetHeld);
     camMain = engine::Camera::Main(GetWorld());
     if (baseMonsterController == nullptr) {
         baseMonsterController = GetGameObject().GetComponent<BaseMonsterController>();
@@ -51,6 +63,19 @@ void Morv_Dragger::OnTouchDown() {
     if (LevelHasEnded()) {
         return;
     }
+    // One monster is held at a time, by the finger that picked it up: another finger touching
+    // the board meanwhile, on this monster or another, picks nothing up.
+    const engine::InputQueue& input = GetWorld().GetInput();
+    const int pointer = input.TouchingPointer();
+    if (Morv_Dragger* held = g_Held.Get(); held != nullptr && held->dragging) {
+        if (held->m_Pointer != pointer && input.IsDown(held->m_Pointer)) {
+            return;
+        }
+        // Its finger went up without the drop reaching it: that drag ends where it began.
+        if (held != this || held->m_Pointer != pointer) {
+            held->CancelDrag();
+        }
+    }
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayAudioClip(SoundType::PICK, true);
     }
@@ -67,6 +92,8 @@ void Morv_Dragger::OnTouchDown() {
     isRemove = false;
     CanMergeObj = nullptr;
     ForgetPartners();
+    m_Pointer = pointer;
+    g_Held = this;
     dragging = true;
 }
 
@@ -81,10 +108,12 @@ void Morv_Dragger::Update() {
         }
     }
     engine::World& world = GetWorld();
-    const engine::Ray ray =
-        camMain->ScreenPointToRay(world.GetInput().LastPosition(), world.ScreenSize());
-    if (const auto onGround = ray.HitGround()) {
-        GetGameObject().transform.SetPosition(*onGround + offsetPos);
+    // The finger holding the monster, whatever other fingers do.
+    if (const std::optional<glm::vec2> finger = world.GetInput().PointerPosition(m_Pointer)) {
+        const engine::Ray ray = camMain->ScreenPointToRay(*finger, world.ScreenSize());
+        if (const auto onGround = ray.HitGround()) {
+            GetGameObject().transform.SetPosition(*onGround + offsetPos);
+        }
     }
     // Between two equal monsters the nearer one is the partner, as the finger moves.
     if (m_PartnerCount > 1) {
@@ -147,8 +176,8 @@ void Morv_Dragger::OnTriggerExit(engine::GameObject& other) {
 
 void Morv_Dragger::OnTouchUp() {
     // A touch that began no drag (a touch down after the level ended, or on another monster)
-    // drops nothing and moves nothing.
-    if (!dragging) {
+    // drops nothing and moves nothing; nor does another finger than the one holding.
+    if (!dragging || GetWorld().GetInput().TouchingPointer() != m_Pointer) {
         return;
     }
     GetGameObject().transform.SetPosition(oldPosition);

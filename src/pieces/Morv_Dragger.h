@@ -24,6 +24,10 @@ class BaseMonsterController;
 // merges with exactly the monster the preview marks. Over a partner, touching an unequal monster
 // does not replace the merge preview. A touch that did not start a drag moves nothing, and once the
 // level has ended a held monster goes back to its cell and nothing more is picked up.
+//
+// A drag belongs to the pointer whose touch began it: the monster follows that finger only, and
+// only that finger's lift drops it. One monster is held at a time: while a finger holds one,
+// another finger's touch picks nothing up (on the held monster or any other).
 class Morv_Dragger : public engine::Component {
 public:
     // The monster's world position when the drag began; where every drop puts it back.
@@ -49,9 +53,10 @@ public:
 
     // Plays PICK, lands a monster still making its entrance on its cell, records the position,
     // forgets what an earlier drag was over (canMerge, isRemove, CanMergeObj) and starts the
-    // drag. Nothing once the level has ended (END).
+    // drag, held by the pointer whose touch this is. Nothing once the level has ended (END), nor
+    // while another pointer holds a monster.
     void OnTouchDown() override;
-    // The drop; nothing without a drag in progress.
+    // The drop; nothing without a drag in progress, or for another pointer than the holding one.
     void OnTouchUp() override;
     // Ends a drag without a drop: the monster back at oldPosition, the marks cleared.
     void CancelDrag();
@@ -85,4 +90,6 @@ private:
     // Equal monsters the held one overlaps, in the order the overlaps began.
     std::array<engine::Weak<::BaseMonsterController>, MaxPartners> m_Partners{};
     std::size_t m_PartnerCount = 0;
+    // The pointer holding the drag (engine::PointerEvent::PointerId).
+    int m_Pointer = 0;
 };

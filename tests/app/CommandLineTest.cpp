@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,69 @@ TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreRefusedWithTheReason) {
         {"--renderer for a screenshot",
          {"--screenshot", "a.png", "--renderer", "auto"},
          "goes with the window"},
+        // Numbers out of what the game can run with.
+        {"a size larger than the renderer draws",
+         {"--screenshot", "a.png", "--size", "30000x30000"},
+         "bad value for --size: 30000x30000 (WxH, from 90x160 to 8192x8192)"},
+        {"a size one pixel too wide", {"--size", "8193x960"}, "bad value for --size"},
+        {"a size one pixel too tall", {"--size", "540x8193"}, "bad value for --size"},
+        {"a size too narrow to draw in", {"--size", "89x960"}, "bad value for --size"},
+        {"a size too low to draw in", {"--size", "540x159"}, "bad value for --size"},
+        {"a size of nothing", {"--size", "0x0"}, "bad value for --size"},
+        {"a negative size", {"--size", "-540x960"}, "bad value for --size"},
+        {"a size beyond a whole number", {"--size", "99999999999x960"}, "bad value for --size"},
+        {"a size with one side", {"--size", "540"}, "bad value for --size"},
+        {"negative frames", {"--headless", "--frames", "-1"}, "bad value for --frames"},
+        {"frames beyond a day",
+         {"--headless", "--frames", "5184001"},
+         "bad value for --frames: 5184001 (a whole number from 0 to 5184000)"},
+        {"frames beyond a long",
+         {"--headless", "--frames", "99999999999999999999"},
+         "bad value for --frames"},
+        {"a negative seed", {"--seed", "-1"}, "bad value for --seed"},
+        {"a seed beyond 64 bits", {"--seed", "18446744073709551616"}, "bad value for --seed"},
+        {"a seed with a fraction", {"--seed", "1.5"}, "bad value for --seed"},
+        {"--until that is not a number", {"--headless", "--until", "nan"}, "bad value for --until"},
+        {"--until without end", {"--headless", "--until", "inf"}, "bad value for --until"},
+        {"--until beyond a double", {"--headless", "--until", "1e400"}, "bad value for --until"},
+        {"--until beyond a day", {"--headless", "--until", "86401"}, "bad value for --until"},
+        {"negative --until", {"--headless", "--until", "-1"}, "bad value for --until"},
+        {"--after that is not a number",
+         {"--screenshot", "a.png", "--after", "nan"},
+         "bad value for --after"},
+        {"--after without end",
+         {"--screenshot", "a.png", "--after", "infinity"},
+         "bad value for --after"},
+        {"--after beyond a day",
+         {"--screenshot", "a.png", "--after", "1e39"},
+         "bad value for --after"},
+        {"a picture at no time", {"--screenshot-at", "nan:a.png"}, "bad value for --screenshot-at"},
+        {"a picture at the end of time",
+         {"--screenshot-at", "inf:a.png"},
+         "bad value for --screenshot-at"},
+        {"a picture beyond a day",
+         {"--screenshot-at", "86401:a.png"},
+         "bad value for --screenshot-at"},
+        {"a picture without a file", {"--screenshot-at", "4:"}, "bad value for --screenshot-at"},
+        {"level zero", {"--level", "0"}, "bad value for --level"},
+        {"a level beyond ours", {"--level", "100001"}, "bad value for --level"},
+        {"a level beyond a whole number", {"--level", "2147483648"}, "bad value for --level"},
+        {"edit level zero", {"--edit", "0"}, "bad value for --edit"},
+        {"edit a level beyond ours", {"--edit", "100001"}, "bad value for --edit"},
+        {"negative summons", {"--edit", "1", "--summons", "-1"}, "bad value for --summons"},
+        {"more summons than the map maker sets",
+         {"--edit", "1", "--summons", "151"},
+         "bad value for --summons"},
+        {"a board of no cells", {"--edit", "1", "--board", "0x5"}, "bad value for --board"},
+        {"a board wider than a level holds",
+         {"--edit", "1", "--board", "21x5"},
+         "bad value for --board"},
+        {"a board beyond a whole number",
+         {"--edit", "1", "--board", "5x99999999999"},
+         "bad value for --board"},
+        {"a clock on no day", {"--clock", "2026-02-30T10:00:00Z"}, "bad value for --clock"},
+        {"an empty profile folder", {"--profile-dir", ""}, "bad value for --profile-dir"},
+        {"an empty script", {"--headless", "--script", ""}, "bad value for --script"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -50,6 +114,35 @@ TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreRefusedWithTheReason) {
         EXPECT_EQ(read.Result, CommandLine::Outcome::BAD);
         EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << read.Error;
     }
+}
+
+TEST(CommandLineTest, TheLimitsOfEachNumberAreStillTaken) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Arguments;
+    };
+    const Case cases[] = {
+        {"the largest size", {"--screenshot", "a.png", "--size", "8192x8192"}},
+        {"the smallest size", {"--size", "90x160"}},
+        {"a day of frames", {"--headless", "--frames", "5184000"}},
+        {"no frames", {"--headless", "--frames", "0"}},
+        {"the largest seed", {"--seed", "18446744073709551615"}},
+        {"a day of game time",
+         {"--headless", "--until", "86400", "--screenshot-at", "86400:a.png"}},
+        {"a picture a day in", {"--screenshot", "a.png", "--after", "86400"}},
+        {"our last level", {"--level", "100000"}},
+        {"the largest new level", {"--edit", "100000", "--board", "20x20", "--summons", "150"}},
+        {"a new level without summons", {"--edit", "1", "--board", "1x1", "--summons", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const CommandLine read = Read(c.Arguments);
+        EXPECT_EQ(read.Result, CommandLine::Outcome::RUN) << read.Error;
+    }
+    const RunOptions largest =
+        Read({"--size", "8192x8192", "--seed", "18446744073709551615"}).Options;
+    EXPECT_EQ(largest.Size, glm::ivec2(8192, 8192));
+    EXPECT_EQ(largest.Seed, UINT64_MAX);
 }
 
 TEST(CommandLineTest, TheModeFollowsFromTheOptionsTogether) {

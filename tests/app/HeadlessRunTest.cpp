@@ -202,6 +202,10 @@ TEST_F(HeadlessRunTest, BadInputExitsWithTwoAndSaysWhere) {
     const Outcome missing = RunGame(m_Folder.Path(), {"--headless", "--script", "nothing.txt"});
     EXPECT_EQ(missing.ExitCode, 2);
     EXPECT_NE(missing.Err.find("nothing.txt"), std::string::npos) << missing.Err;
+    // A folder opens as a stream that reads nothing: it must not run as an empty script.
+    const Outcome folder = RunGame(m_Folder.Path(), {"--headless", "--script", "data"});
+    EXPECT_EQ(folder.ExitCode, 2);
+    EXPECT_NE(folder.Err.find("data: is a folder"), std::string::npos) << folder.Err;
     const Outcome badOption = RunGame(m_Folder.Path(), {"--headless", "--seed", "seven"});
     EXPECT_EQ(badOption.ExitCode, 2);
     EXPECT_NE(badOption.Err.find("--seed"), std::string::npos) << badOption.Err;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,21 @@ TEST(ScriptFileTest, NamesTheLineAndReasonOfEveryBadLine) {
          "run.txt:1: press PopupWin//btnHome: a part of the path is empty"},
         {"tap-screen word", "1 tap-screen 10 top", "run.txt:1: tap-screen Y 'top' is not a number"},
         {"tap-screen short", "1 tap-screen 10", "run.txt:1: tap-screen needs X Y"},
+        {"tap-screen beyond a float", "1 tap-screen 1" + std::string(39, '0') + " 5",
+         "run.txt:1: tap-screen X '1" + std::string(39, '0') +
+             "' is beyond the range of a coordinate"},
+        {"tap-screen below a float", "1 tap-screen 5 -1" + std::string(39, '0'),
+         "run.txt:1: tap-screen Y '-1" + std::string(39, '0') +
+             "' is beyond the range of a coordinate"},
+        {"tap-screen beyond a double", "1 tap-screen " + std::string(400, '9') + " 5",
+         "run.txt:1: tap-screen X '" + std::string(400, '9') +
+             "' is beyond the range of a coordinate"},
+        {"tap-screen in exponent form", "1 tap-screen 1e39 5",
+         "run.txt:1: tap-screen X '1e39' is not a number"},
+        {"time beyond a day", "86400.5 dump",
+         "run.txt:1: time 86400.5 is beyond the longest run, 86400 s"},
+        {"time far beyond a day", "1" + std::string(39, '0') + " dump",
+         "run.txt:1: time 1" + std::string(39, '0') + " is beyond the longest run, 86400 s"},
         {"key without a name", "1 key", "run.txt:1: key needs NAME"},
         {"focus without a state", "1 focus", "run.txt:1: focus needs lost|gained"},
         {"focus of another state", "1 focus away",
@@ -208,6 +224,37 @@ TEST(ScriptFileTest, MissingFileIsOneError) {
     EXPECT_TRUE(script.Actions().empty());
     EXPECT_EQ(script.Errors(),
               (std::vector<std::string>{path.string() + ": cannot open the file"}));
+}
+
+TEST(ScriptFileTest, WhatIsNoReadableScriptFileIsOneErrorNamingWhy) {
+    ScratchDirectory folder;
+    const std::filesystem::path aFolder = folder.Path() / "scripts";
+    std::filesystem::create_directory(aFolder);
+    const std::filesystem::path pipe = folder.Path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path huge = folder.Path() / "huge.txt";
+    std::ofstream(huge, std::ios::binary) << "0 dump\n";
+    std::filesystem::resize_file(huge, ScriptFile::MaxFileBytes + 1);  // sparse: no disk taken
+    struct Case {
+        const char* Name;
+        std::filesystem::path Path;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"a folder", aFolder, "is a folder, not a script file"},
+        {"a named pipe, which may never end", pipe, "is not a regular file"},
+        {"a device", "/dev/zero", "is not a regular file"},
+        {"a file larger than a script may be", huge,
+         "is " + std::to_string(ScriptFile::MaxFileBytes + 1) + " bytes, more than a script's " +
+             std::to_string(ScriptFile::MaxFileBytes)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ScriptFile script = ScriptFile::Load(c.Path);
+        EXPECT_FALSE(script.Ok());
+        EXPECT_TRUE(script.Actions().empty());
+        EXPECT_EQ(script.Errors(), (std::vector<std::string>{c.Path.string() + ": " + c.Reason}));
+    }
 }
 
 }  // namespace

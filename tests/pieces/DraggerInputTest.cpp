@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "foundation/EventID.h"
 #include "meta/pfb_Home.h"
 #include "pieces/BaseMonsterController.h"
+#include "pieces/Morv_Dragger.h"
 #include "pieces/SpawnerManager.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
@@ -80,7 +82,18 @@ protected:
         return ScreenOf(cell.GetGameObject().transform.GetPosition());
     }
 
-    void Push(engine::PointerPhase phase, glm::vec2 at) { World().GetInput().Push({phase, at, 0}); }
+    void Push(engine::PointerPhase phase, glm::vec2 at, int finger = 0) {
+        World().GetInput().Push({phase, at, finger});
+    }
+
+    // Two level-1 SLIMEs on plain cells (3, 1) and (5, 1), landed.
+    void PlaceTwins() {
+        ASSERT_TRUE(Cell(3, 1).isEmpty);
+        ASSERT_TRUE(Cell(5, 1).isEmpty);
+        ASSERT_TRUE(Manager().TryCreateANewMonster(::MONSTER_TYPE::SLIME, GridPosition(3, 1), 1));
+        ASSERT_TRUE(Manager().TryCreateANewMonster(::MONSTER_TYPE::SLIME, GridPosition(5, 1), 1));
+        m_World.Advance(1.0f);  // both entrance flights land
+    }
 
     TestWorld m_World;
 };
@@ -139,5 +152,106 @@ TEST_F(DraggerInputTest, DraggingASlimeFromANeighbouringCellOntoItsTwinMergesThe
     EXPECT_EQ(trace.Names[0], "do_effect");
     EXPECT_EQ(trace.Names[1], "start_turn");
 }
+
+// What a second finger does while the first holds a slime.
+struct FingerStep {
+    engine::PointerPhase Phase;
+    glm::ivec2 Cell;  // where the second finger is
+};
+struct SecondFinger {
+    const char* Name;
+    std::vector<FingerStep> Steps;
+    bool FrameBetween = true;  // a frame after each step, or all of them in one frame
+};
+
+void PrintTo(const SecondFinger& secondFinger, std::ostream* out) {
+    *out << secondFinger.Name;
+}
+
+class SecondFingerTest : public DraggerInputTest,
+                         public testing::WithParamInterface<SecondFinger> {};
+
+TEST_P(SecondFingerTest, NeitherMovesNorDropsNorMergesTheSlimeTheFirstHolds) {
+    constexpr int First = 1;
+    constexpr int Second = 2;
+    using engine::PointerPhase;
+    PlaceTwins();
+    BaseMonsterController* held = MonsterOn(Cell(3, 1));
+    BaseMonsterController* twin = MonsterOn(Cell(5, 1));
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(twin, nullptr);
+    TurnTrace trace;
+
+    // The first finger picks the slime up from the cell above it and holds it between the cells.
+    Push(PointerPhase::DOWN, ScreenOf(Cell(3, 2)), First);
+    m_World.Frame();
+    Push(PointerPhase::MOVE, ScreenOf(Cell(4, 2)), First);
+    m_World.Frame();
+    ASSERT_TRUE(held->Morv_Dragger->dragging);
+    const glm::vec3 heldAt = held->GetGameObject().transform.GetPosition();
+    const glm::vec3 twinAt = twin->GetGameObject().transform.GetPosition();
+
+    for (const FingerStep& step : GetParam().Steps) {
+        Push(step.Phase, ScreenOf(Cell(step.Cell.x, step.Cell.y)), Second);
+        if (GetParam().FrameBetween) {
+            m_World.Frame();
+            EXPECT_EQ(held->GetGameObject().transform.GetPosition(), heldAt)
+                << "the held slime stays with the first finger";
+        }
+    }
+    m_World.Frame();
+    m_World.Advance(0.5f);
+    EXPECT_TRUE(trace.Names.empty()) << "nothing merged";
+    EXPECT_EQ(MonsterOn(Cell(3, 1)), held);
+    EXPECT_EQ(MonsterOn(Cell(5, 1)), twin);
+    EXPECT_EQ(held->CurrentStat.Level, 1);
+    EXPECT_EQ(twin->CurrentStat.Level, 1);
+    EXPECT_TRUE(held->Morv_Dragger->dragging) << "the first finger still holds it";
+    EXPECT_EQ(held->GetGameObject().transform.GetPosition(), heldAt);
+    EXPECT_FALSE(twin->Morv_Dragger->dragging) << "no second drag";
+    EXPECT_EQ(twin->GetGameObject().transform.GetPosition(), twinAt);
+
+    // The first finger carries the slime onto its twin and lifts: they merge.
+    Push(PointerPhase::MOVE, ScreenOf(Cell(5, 1)), First);
+    m_World.Frame();
+    m_World.Frame();
+    Push(PointerPhase::UP, ScreenOf(Cell(5, 1)), First);
+    m_World.Frame();
+    m_World.Advance(0.5f);
+    BaseMonsterController* merged = MonsterOn(Cell(5, 1));
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->CurrentStat.Level, 2);
+    EXPECT_TRUE(Cell(3, 1).isEmpty);
+    ASSERT_GE(trace.Names.size(), 2u);
+    EXPECT_EQ(trace.Names[0], "do_effect");
+    EXPECT_EQ(trace.Names[1], "start_turn");
+}
+
+using engine::PointerPhase;
+INSTANTIATE_TEST_SUITE_P(
+    DraggerInput, SecondFingerTest,
+    testing::Values(SecondFinger{"DownAndUpOnTheTwin",
+                                 {{PointerPhase::DOWN, {5, 1}}, {PointerPhase::UP, {5, 1}}}},
+                    SecondFinger{"DownAndUpOnTheTwinWithinOneFrame",
+                                 {{PointerPhase::DOWN, {5, 1}}, {PointerPhase::UP, {5, 1}}},
+                                 false},
+                    SecondFinger{"FromTheTwinOntoTheHeldSlimesCell",
+                                 {{PointerPhase::DOWN, {5, 1}},
+                                  {PointerPhase::MOVE, {4, 1}},
+                                  {PointerPhase::MOVE, {3, 1}},
+                                  {PointerPhase::UP, {3, 1}}}},
+                    SecondFinger{"OnTheCellTheFirstFingerTouched",
+                                 {{PointerPhase::DOWN, {3, 2}},
+                                  {PointerPhase::MOVE, {1, 3}},
+                                  {PointerPhase::UP, {1, 3}}}},
+                    SecondFinger{"OnTheHeldSlimesOwnCell",
+                                 {{PointerPhase::DOWN, {3, 1}}, {PointerPhase::UP, {3, 1}}}},
+                    SecondFinger{"BesideTheTwinAndAcrossTheBoard",
+                                 {{PointerPhase::DOWN, {6, 2}},
+                                  {PointerPhase::MOVE, {2, 4}},
+                                  {PointerPhase::UP, {2, 4}}}}),
+    [](const testing::TestParamInfo<SecondFinger>& param) {
+        return std::string(param.param.Name);
+    });
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/sdl/PointerInput.h"
@@ -109,7 +112,9 @@ TEST(PointerInputTest, MapsMouseAndFingersToOnePointerStream) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::optional<PointerEvent> got = TranslatePointerEvent(c.Event, c.Window, c.Output);
+        engine::sdl::FingerIds fingers;
+        const std::optional<PointerEvent> got =
+            TranslatePointerEvent(c.Event, c.Window, c.Output, fingers);
         ASSERT_EQ(got.has_value(), c.Expected.has_value());
         if (!got) {
             continue;
@@ -130,8 +135,9 @@ TEST(PointerInputTest, ATapIsOneDownAndOneUpThoughSdlReportsItTwice) {
         MouseButton(SDL_MOUSEBUTTONUP, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
     };
     engine::InputQueue input;
+    engine::sdl::FingerIds fingers;
     for (const SDL_Event& event : tap) {
-        if (const auto pointer = TranslatePointerEvent(event, {540, 960}, {540, 960})) {
+        if (const auto pointer = TranslatePointerEvent(event, {540, 960}, {540, 960}, fingers)) {
             input.Push(*pointer);
         }
     }
@@ -140,6 +146,61 @@ TEST(PointerInputTest, ATapIsOneDownAndOneUpThoughSdlReportsItTwice) {
     EXPECT_EQ(events[0].Phase, PointerPhase::DOWN);
     EXPECT_EQ(events[1].Phase, PointerPhase::UP);
     EXPECT_EQ(events[0].PointerId, events[1].PointerId);
+}
+
+TEST(PointerInputTest, FingersHeldAtOnceKeepIdsApartFromEachOtherAndTheMouse) {
+    constexpr SDL_FingerID HIGH_BIT = SDL_FingerID{1} << 30;
+    constexpr SDL_TouchID OTHER_SCREEN = 8;
+    struct Case {
+        const char* Name;
+        std::vector<SDL_Event> Events;  // fingers only, each held from its DOWN to its UP
+    };
+    const Case cases[] = {
+        {"two fingers",
+         {Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 0), Finger(SDL_FINGERDOWN, 0.2f, 0.2f, 3),
+          Finger(SDL_FINGERMOTION, 0.3f, 0.3f, 0), Finger(SDL_FINGERUP, 0.3f, 0.3f, 3),
+          Finger(SDL_FINGERUP, 0.3f, 0.3f, 0)}},
+        {"ids that differ only in their high bits",
+         {Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 5), Finger(SDL_FINGERDOWN, 0.2f, 0.2f, 5 + HIGH_BIT),
+          Finger(SDL_FINGERMOTION, 0.3f, 0.3f, 5 + HIGH_BIT),
+          Finger(SDL_FINGERMOTION, 0.4f, 0.4f, 5), Finger(SDL_FINGERUP, 0.4f, 0.4f, 5),
+          Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 5 + 2 * HIGH_BIT),
+          Finger(SDL_FINGERUP, 0.3f, 0.3f, 5 + HIGH_BIT),
+          Finger(SDL_FINGERUP, 0.5f, 0.5f, 5 + 2 * HIGH_BIT)}},
+        {"the same finger id on two touch screens",
+         {Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 2),
+          Finger(SDL_FINGERDOWN, 0.2f, 0.2f, 2, OTHER_SCREEN),
+          Finger(SDL_FINGERMOTION, 0.3f, 0.3f, 2, OTHER_SCREEN),
+          Finger(SDL_FINGERUP, 0.3f, 0.3f, 2), Finger(SDL_FINGERUP, 0.3f, 0.3f, 2, OTHER_SCREEN)}},
+        {"negative finger ids",
+         {Finger(SDL_FINGERDOWN, 0.1f, 0.1f, -1), Finger(SDL_FINGERDOWN, 0.2f, 0.2f, -1 - HIGH_BIT),
+          Finger(SDL_FINGERUP, 0.2f, 0.2f, -1), Finger(SDL_FINGERUP, 0.2f, 0.2f, -1 - HIGH_BIT)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        engine::sdl::FingerIds fingers;
+        // The fingers held now: (screen, finger) and the pointer id each went down with.
+        std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> held;
+        for (const SDL_Event& event : c.Events) {
+            const auto got = TranslatePointerEvent(event, {540, 960}, {540, 960}, fingers);
+            ASSERT_TRUE(got.has_value());
+            EXPECT_NE(got->PointerId, engine::sdl::MOUSE_POINTER_ID);
+            const std::pair key{event.tfinger.touchId, event.tfinger.fingerId};
+            if (got->Phase == PointerPhase::DOWN) {
+                for (const auto& [other, id] : held) {
+                    EXPECT_NE(got->PointerId, id)
+                        << "finger " << key.second << " takes the id of " << other.second;
+                }
+                held[key] = got->PointerId;
+                continue;
+            }
+            ASSERT_EQ(held.count(key), 1u);
+            EXPECT_EQ(got->PointerId, held[key]) << "a finger keeps its id until it lifts";
+            if (got->Phase == PointerPhase::UP) {
+                held.erase(key);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -224,6 +224,12 @@ int RunCheck(const LevelsCommand& command, const fs::path& program) {
         Complain(set.Fatal);
         return ExitLevelFailed;
     }
+    if (static_cast<long>(set.Levels.size()) * command.Runs > MostRunsOfACheck) {
+        Complain(std::to_string(set.Levels.size()) + " levels with --runs " +
+                 std::to_string(command.Runs) + " are more than the " +
+                 std::to_string(MostRunsOfACheck) + " runs a check plays");
+        return ExitBadCommandLine;
+    }
 
     std::vector<std::string> jobs;
     std::vector<std::size_t> jobLevel;

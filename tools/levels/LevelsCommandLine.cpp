@@ -12,6 +12,12 @@ namespace {
 
 // Levels above this are no level of ours (a typo, most likely).
 constexpr int kHighestLevelNumber = 100000;
+// The most runs of one level, workers and game seconds of one run the tool takes: beyond them a
+// check would hold more results than memory, start more processes than the machine can, or play
+// a stuck run for days.
+constexpr int kMostRuns = 100000;
+constexpr int kMostJobs = 256;
+constexpr double kLongestCapSeconds = 24.0 * 60.0 * 60.0;
 
 template <class T>
 std::optional<T> ParseWhole(std::string_view text) {
@@ -209,15 +215,17 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
             levelsGiven = true;
         } else if (word == "--runs") {
             const auto runs = ParseWhole<int>(value);
-            if (!runs || *runs <= 0) {
+            if (!runs || *runs <= 0 || *runs > kMostRuns) {
                 return Bad("--runs " + Quoted(value) +
-                           ": the runs a level must be a number above 0");
+                           ": the runs a level must be a number from 1 to " +
+                           std::to_string(kMostRuns));
             }
             command.Runs = *runs;
         } else if (word == "--jobs") {
             const auto jobs = ParseWhole<int>(value);
-            if (!jobs || *jobs <= 0) {
-                return Bad("--jobs " + Quoted(value) + ": the workers must be a number above 0");
+            if (!jobs || *jobs <= 0 || *jobs > kMostJobs) {
+                return Bad("--jobs " + Quoted(value) + ": the workers must be a number from 1 to " +
+                           std::to_string(kMostJobs));
             }
             command.Jobs = *jobs;
         } else if (word == "--policy") {
@@ -237,8 +245,10 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string_view> arguments) {
             command.Out = std::filesystem::path(value);
         } else if (word == "--cap") {
             const auto cap = ParseSeconds(value);
-            if (!cap || *cap <= 0.0) {
-                return Bad("--cap " + Quoted(value) + ": the cap must be game seconds above 0");
+            if (!cap || *cap <= 0.0 || *cap > kLongestCapSeconds) {
+                return Bad("--cap " + Quoted(value) +
+                           ": the cap must be game seconds above 0, at most " +
+                           std::to_string(static_cast<long>(kLongestCapSeconds)));
             }
             command.CapSeconds = *cap;
         } else if (word == "--data-dir") {

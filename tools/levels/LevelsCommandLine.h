@@ -54,6 +54,11 @@ struct LevelsCommand {
     bool Force = false;
 };
 
+// The most runs one check plays, all its levels together: each is a job and a result held until
+// the report. Which levels there are is known only once they are read, so check itself refuses
+// more.
+inline constexpr long MostRunsOfACheck = 1000000;
+
 // The processors this process may run on.
 [[nodiscard]] int ProcessorCount();
 

@@ -14,14 +14,49 @@ glm::vec2 WindowToOutput(float x, float y, glm::ivec2 windowSize, glm::ivec2 out
             y * static_cast<float>(outputSize.y) / static_cast<float>(windowSize.y)};
 }
 
-int FingerPointerId(SDL_FingerID finger) {
-    return 1 + static_cast<int>(finger & 0x3FFFFFFF);
+// Finger ids run from 1 to this.
+constexpr int kHighestFingerId = 0x40000000;
+
+int FingerPointerId(int64_t finger) {
+    return 1 + static_cast<int>(finger & (kHighestFingerId - 1));
 }
 
 }  // namespace
 
+int FingerIds::Take(int64_t touchId, int64_t fingerId, PointerPhase phase) {
+    for (std::size_t i = 0; i < m_HeldCount; ++i) {
+        if (m_Held[i].Touch == touchId && m_Held[i].Finger == fingerId) {
+            const int id = m_Held[i].Id;
+            if (phase == PointerPhase::UP) {
+                m_Held[i] = m_Held[--m_HeldCount];
+            }
+            return id;
+        }
+    }
+    int id = FingerPointerId(fingerId);
+    // A finger whose DOWN came before the window took input, or one beyond what is kept, keeps
+    // the plain mapping.
+    if (phase != PointerPhase::DOWN || m_HeldCount == m_Held.size()) {
+        return id;
+    }
+    while (Taken(id)) {
+        id = id == kHighestFingerId ? 1 : id + 1;
+    }
+    m_Held[m_HeldCount++] = Held{touchId, fingerId, id};
+    return id;
+}
+
+bool FingerIds::Taken(int id) const {
+    for (std::size_t i = 0; i < m_HeldCount; ++i) {
+        if (m_Held[i].Id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, glm::ivec2 windowSize,
-                                                  glm::ivec2 outputSize) {
+                                                  glm::ivec2 outputSize, FingerIds& fingers) {
     PointerEvent out;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -60,7 +95,7 @@ std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event, glm::i
                                                      : PointerPhase::MOVE;
             out.Position = {finger.x * static_cast<float>(outputSize.x),
                             finger.y * static_cast<float>(outputSize.y)};
-            out.PointerId = FingerPointerId(finger.fingerId);
+            out.PointerId = fingers.Take(finger.touchId, finger.fingerId, out.Phase);
             return out;
         }
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
 
@@ -11,8 +12,32 @@ union SDL_Event;
 
 namespace engine::sdl {
 
-// Pointer id of the mouse; a touch finger gets 1 + the low bits of SDL's finger id.
+// Pointer id of the mouse; a touch finger gets 1 + the low bits of SDL's finger id (see FingerIds).
 inline constexpr int MOUSE_POINTER_ID = 0;
+
+// Keeps the fingers on the touch screens apart. SDL names a finger by its touch device and a
+// 64-bit id; the game's pointer id is an int. A finger going down gets 1 + the low 30 bits of its
+// id, unless a finger still held has that id already (another device's finger of the same id, or
+// one whose id differs only in the high bits): then the next id free. It keeps its id until it
+// lifts. Never MOUSE_POINTER_ID.
+class FingerIds {
+public:
+    // The pointer id of this step of a finger; an UP frees the id after it.
+    [[nodiscard]] int Take(int64_t touchId, int64_t fingerId, PointerPhase phase);
+
+private:
+    [[nodiscard]] bool Taken(int id) const;
+
+    struct Held {
+        int64_t Touch = 0;
+        int64_t Finger = 0;
+        int Id = 0;
+    };
+    // Fingers held at once that keep ids of their own; more than this share the plain mapping.
+    static constexpr std::size_t MAX_HELD = 16;
+    std::array<Held, MAX_HELD> m_Held{};
+    std::size_t m_HeldCount = 0;
+};
 
 // Turns one SDL event into a step of the game's pointer stream, or nothing when it is not one.
 //
@@ -22,9 +47,11 @@ inline constexpr int MOUSE_POINTER_ID = 0;
 // positions are 0..1 across the window and are multiplied by the output size.
 // Mouse events SDL makes up from touches, and touches it makes up from the mouse, are ignored so
 // a tap is not counted twice.
+// `fingers` gives the touch fingers their ids.
 [[nodiscard]] std::optional<PointerEvent> TranslatePointerEvent(const SDL_Event& event,
                                                                 glm::ivec2 windowSize,
-                                                                glm::ivec2 outputSize);
+                                                                glm::ivec2 outputSize,
+                                                                FingerIds& fingers);
 
 // Moves pointer steps from the output's pixels into the portrait drawing area's (see
 // PortraitArea). A press on a bar does nothing: it and the rest of that pointer's steps are

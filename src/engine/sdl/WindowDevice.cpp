@@ -340,7 +340,7 @@ bool WindowDevice::PollEvents(InputQueue& input) {
             input.PushText({TextEvent::Kind::SUBMIT, {}});
             continue;
         }
-        if (const auto pointer = TranslatePointerEvent(event, windowSize, outputSize)) {
+        if (const auto pointer = TranslatePointerEvent(event, windowSize, outputSize, m_Fingers)) {
             if (const auto inArea = m_AreaPointers.Map(*pointer, area)) {
                 input.Push(*inArea);
             }

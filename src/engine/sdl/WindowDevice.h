@@ -91,6 +91,7 @@ private:
     bool m_HadEvents = false;
     std::unique_ptr<RendererCanvas> m_Canvas;
     AreaPointers m_AreaPointers;
+    FingerIds m_Fingers;
     AwayEvents m_Away;
 };
 

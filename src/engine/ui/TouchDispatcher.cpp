@@ -126,6 +126,7 @@ void TouchDispatcher::OnInput(World& world) {
 }
 
 void TouchDispatcher::Dispatch(World& world, const PointerEvent& event) {
+    world.GetInput().NoteDelivered(event);
     switch (event.Phase) {
         case PointerPhase::DOWN:
             Down(world, event);

@@ -32,7 +32,8 @@ class TextField;
 // whoever got the DOWN, wherever the pointer is now: OnPointerUp for interface handlers (a
 // button then clicks if the pointer is inside it), OnTouchUp for the world object's components,
 // if they still take part. A pointer's second DOWN without an UP first ends its earlier press
-// as an UP at the new position.
+// as an UP at the new position. Each step is noted in the world's input first
+// (InputQueue::NoteDelivered), so world objects told of a DOWN or UP can ask whose it is.
 //
 // It also keeps the keyboard focus (one text field at most): a DOWN anywhere but on the focused
 // field ends its edit.

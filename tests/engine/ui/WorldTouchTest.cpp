@@ -28,6 +28,26 @@ private:
     std::string m_Name;
 };
 
+// Which pointer each touch of the world belongs to, as the object hears it: the touching pointer
+// and whether the other finger (1 or 2) is down meanwhile.
+class PointerLog : public engine::Component {
+public:
+    explicit PointerLog(std::vector<std::string>& log) : m_Log(&log) {}
+    void OnTouchDown() override { Note("down"); }
+    void OnTouchUp() override { Note("up"); }
+
+private:
+    void Note(const std::string& what) {
+        const engine::InputQueue& input = GetWorld().GetInput();
+        const int pointer = input.TouchingPointer();
+        const int other = pointer == 1 ? 2 : 1;
+        m_Log->push_back(what + " " + std::to_string(pointer) + ", " + std::to_string(other) +
+                         (input.IsDown(other) ? " down" : " up"));
+    }
+
+    std::vector<std::string>* m_Log;
+};
+
 // A camera 10 units above the origin looking straight down, a 2 x 2 patch of ground under the
 // middle of the 1080 x 1920 screen, and a button over that same middle.
 class WorldTouchTest : public uitest::InterfaceTest {
@@ -93,6 +113,41 @@ TEST_F(WorldTouchTest, TouchUpReachesTheObjectThatGotTheDownAfterThePointerMoved
     EXPECT_EQ(log, (std::vector<std::string>{"cell down", "cell second down", "cell up",
                                              "cell second up"}));
     EXPECT_EQ(dispatcher.PressTarget(0), nullptr);
+}
+
+TEST_F(WorldTouchTest, EachTouchOfTheWorldIsToldWithItsOwnPointer) {
+    button->GetGameObject().SetActive(false);
+    engine::GameObject& other = world.CreateObject("other");
+    other.transform.LocalPosition = {0.0f, 0.0f, 3.0f};
+    other.AddComponent<engine::BoxCollider>().Size = {2.0f, 0.0f, 2.0f};
+    std::vector<std::string> pointers;
+    cell->AddComponent<PointerLog>(pointers);
+    other.AddComponent<PointerLog>(pointers);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 onOther = camera->WorldToScreenPoint({0.0f, 0.0f, 3.0f}, world.ScreenSize());
+    const glm::vec2 otherPoint{onOther.x, onOther.y};
+
+    // Finger 1 down on the cell, finger 2 down and moving on the other patch; 1 up, then 2 up,
+    // the last two steps in one frame.
+    engine::InputQueue& input = world.GetInput();
+    Push(PointerPhase::DOWN, kMiddle, 1);
+    Frame();
+    Push(PointerPhase::DOWN, otherPoint, 2);
+    Push(PointerPhase::MOVE, otherPoint + glm::vec2(5.0f, 0.0f), 2);
+    Frame();
+    ASSERT_TRUE(input.PointerPosition(1).has_value());
+    EXPECT_EQ(*input.PointerPosition(1), kMiddle) << "finger 2 moved, finger 1 did not";
+    ASSERT_TRUE(input.PointerPosition(2).has_value());
+    EXPECT_EQ(*input.PointerPosition(2), otherPoint + glm::vec2(5.0f, 0.0f));
+    Push(PointerPhase::UP, kMiddle, 1);
+    Push(PointerPhase::UP, otherPoint, 2);
+    EXPECT_FALSE(input.PointerPosition(1).has_value()) << "a lifted finger is nowhere";
+    Frame();
+    EXPECT_EQ(pointers, (std::vector<std::string>{"down 1, 2 up", "down 2, 1 down", "up 1, 2 down",
+                                                  "up 2, 1 up"}));
+    EXPECT_FALSE(input.IsDown(1));
+    EXPECT_FALSE(input.IsDown(2));
 }
 
 TEST_F(WorldTouchTest, TouchOnTheButtonThatEndsOverTheColliderNeverReachesIt) {

@@ -46,6 +46,21 @@ TEST_F(LevelsToolTest, ResultsAreTheSameForOneWorkerAndTwo) {
     EXPECT_EQ(files[0], files[1]);
 }
 
+TEST(LevelsCheckTest, MoreRunsInAllThanACheckHoldsAreRefusedBeforeAnyIsPlayed) {
+    // Eleven levels of 100000 runs each: every level's runs are allowed, all of them together
+    // are not.
+    const ScratchDirectory scratch;
+    const std::vector<Board> boards(11, Board{1, 2, {Record{1, 1, ::GRID_TYPE::DRY}}});
+    playedlevel::WriteLevels(scratch.Path() / "data", boards, 20);
+    const ToolRun run = RunTool(
+        scratch.Path(), {"check", "--data-dir", "data", "--runs", "100000", "--out", "out"});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("11 levels with --runs 100000 are more than the 1000000 runs"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "out")) << "nothing may be written";
+}
+
 TEST_F(LevelsToolTest, LevelThatDoesNotLoadIsNamedAndTheOthersAreChecked) {
     const std::filesystem::path broken = Data() / "Levels" / "2.json";
     std::string text = ScratchDirectory::Read(broken);
@@ -172,6 +187,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ZeroRuns", {"check", "1", "--runs", "0", "--out", "out"}, "--runs '0'"},
         BadLine{"NegativeRuns", {"check", "1", "--runs", "-4", "--out", "out"}, "--runs '-4'"},
         BadLine{"ZeroJobs", {"check", "1", "--jobs", "0", "--out", "out"}, "--jobs '0'"},
+        BadLine{"MoreJobsThanAMachineRuns",
+                {"check", "1", "--jobs", "257", "--out", "out"},
+                "--jobs '257': the workers must be a number from 1 to 256"},
+        BadLine{"JobsBeyondAWholeNumber",
+                {"check", "1", "--jobs", "99999999999", "--out", "out"},
+                "--jobs '99999999999'"},
+        BadLine{"RunsWithoutEnd",
+                {"check", "1", "--runs", "100001", "--out", "out"},
+                "--runs '100001': the runs a level must be a number from 1 to 100000"},
+        BadLine{"RunsBeyondAWholeNumber",
+                {"check", "1", "--runs", "2147483648", "--out", "out"},
+                "--runs '2147483648'"},
+        BadLine{"SeedBeyond64Bits",
+                {"check", "1", "--seed", "18446744073709551616", "--out", "out"},
+                "--seed '18446744073709551616'"},
+        BadLine{"NegativeSeed", {"check", "1", "--seed", "-1", "--out", "out"}, "--seed '-1'"},
+        BadLine{"CapNotANumber", {"check", "1", "--cap", "nan", "--out", "out"}, "--cap 'nan'"},
+        BadLine{"CapWithoutEnd", {"check", "1", "--cap", "inf", "--out", "out"}, "--cap 'inf'"},
+        BadLine{
+            "CapBeyondADouble", {"check", "1", "--cap", "1e400", "--out", "out"}, "--cap '1e400'"},
+        BadLine{"CapBeyondADay",
+                {"speed", "1", "--cap", "86401"},
+                "--cap '86401': the cap must be game seconds above 0, at most 86400"},
+        BadLine{"LevelBeyondOurs", {"check", "100001", "--out", "out"}, "bad level range '100001'"},
+        BadLine{"RangeEndBeyondAWholeNumber",
+                {"check", "1-2147483648", "--out", "out"},
+                "bad level range '1-2147483648'"},
+        BadLine{"RangeWithoutAnEnd", {"check", "3-", "--out", "out"}, "bad level range '3-'"},
         BadLine{"UnknownPolicy",
                 {"check", "1", "--policy", "greedy", "--out", "out"},
                 "--policy 'greedy': unknown policy"},
