@@ -10,6 +10,7 @@
 
 #include "engine/StaticTables.h"
 #include "foundation/SysTime.h"
+#include "support/ZoneRules.h"
 
 namespace {
 
@@ -252,28 +253,7 @@ TEST_F(SysTimeTest, ChosenClockServesTheCallsWithoutAClockUntilReset) {
 }
 
 // The real clock and the C library's zone rules.
-class SystemClockTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        m_SavedTz = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
-    }
-    void TearDown() override {
-        if (m_SavedTz) {
-            ::setenv("TZ", m_SavedTz->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    static void UseZone(const char* tz) {
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_SavedTz;
-};
+using SystemClockTest = ZoneRulesTest;
 
 TEST_F(SystemClockTest, NowIsTheWallClockInTicks) {
     // The same clock read on both sides (time() reads a coarser clock that may lag by a tick of

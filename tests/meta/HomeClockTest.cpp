@@ -14,6 +14,7 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "foundation/SysTime.h"
 #include "meta/HomeScreen.h"
+#include "support/ZoneRules.h"
 
 namespace {
 
@@ -200,28 +201,7 @@ const ClockCase kClockCases[] = {
 };
 
 // The zone rules the C library reads are set per case and put back afterwards.
-class HomeClockTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        m_SavedTz = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
-    }
-    void TearDown() override {
-        if (m_SavedTz) {
-            ::setenv("TZ", m_SavedTz->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    static void UseZone(const char* tz) {
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_SavedTz;
-};
+using HomeClockTest = ZoneRulesTest;
 
 // "MM : SS" as the home screen writes it.
 std::string CountdownText(int32_t seconds) {

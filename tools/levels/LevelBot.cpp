@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "CpuSpan.h"
+#include "BotWorld.h"
 #include "LevelPlayer.h"
 #include "board/GridController.h"
 #include "board/MapManager.h"
@@ -40,9 +41,6 @@
 #include "ui/pfb_GamePlay.h"
 
 namespace {
-
-// The calendar every run plays on, so that nothing in a run depends on the day it is played.
-constexpr const char* kRunDate = "2026-01-05T09:00:00Z";
 
 // One run: a world of its own, its level started, and the bot playing it.
 class BotGame {
@@ -108,25 +106,13 @@ private:
             // The game would play a random level in its place.
             return levelFile.string() + ": no such level file";
         }
-        engine::WorldSettings settings;
-        settings.Seed = m_Options.GameSeed;
-        settings.DataRoot = m_Options.DataRoot;
-        settings.AssetRoot = SLIMEWELL_DATA_DIR;
-        m_World = std::make_unique<engine::World>(settings);
-        m_Clock = std::make_unique<RunClock>(*m_World, *RunClock::ParseIso8601(kRunDate));
-        SysTime::SetClock(m_Clock.get());
-        m_World->SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        m_World->SetImageDecoder(std::make_unique<engine::sdl::ImageFileDecoder>());
-        m_World->SetAudio(std::make_unique<engine::NullAudio>());
-        // No test ad ever covers the board.
-        TestAdService::SetMode(TestAdMode::NOFILL);
-        const FirstWorld built = FirstWorld::Build(*m_World);
-        if (built.Root == nullptr || built.LevelManager == nullptr) {
-            return "the first world has no root or level manager";
+        BotWorld bot = BotWorld::Build(m_Options.GameSeed, m_Options.DataRoot);
+        m_World = std::move(bot.World);
+        m_Clock = std::move(bot.Clock);
+        if (!bot.Error.empty()) {
+            return bot.Error;
         }
-        built.Root->SkipFirstRunLesson = true;
-        // The pools fill and the screens come into being in the first frame.
-        m_World->Step(HeadlessFrameSeconds);
+        const FirstWorld& built = bot.Built;
         m_Player =
             std::make_unique<LevelPlayer>(*m_World, m_Options.Policy, m_Options.BotSeed, m_Timings);
         if (!LevelStart::Play(*built.LevelManager, m_Options.Level)) {

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BotWorld.h"
 #include "LevelPlayer.h"
 #include "content/FirstWorld.h"
 #include "engine/GameObject.h"
@@ -60,7 +61,6 @@
 namespace {
 
 constexpr int kStoredLevels = 100;
-constexpr const char* kRunDate = "2026-01-05T09:00:00Z";
 // Game seconds a popup may take to come up after what brings it.
 constexpr double kPopupWaitSeconds = 20.0;
 // The longest play of a level that is played out; one that lasts longer is given up instead.
@@ -237,24 +237,13 @@ public:
 
 private:
     std::string Build() {
-        engine::WorldSettings settings;
-        settings.Seed = m_Options.Seed;
-        settings.DataRoot = SLIMEWELL_DATA_DIR;
-        settings.AssetRoot = SLIMEWELL_DATA_DIR;
-        m_World = std::make_unique<engine::World>(settings);
-        m_Clock = std::make_unique<RunClock>(*m_World, *RunClock::ParseIso8601(kRunDate));
-        SysTime::SetClock(m_Clock.get());
-        m_World->SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        m_World->SetImageDecoder(std::make_unique<engine::sdl::ImageFileDecoder>());
-        m_World->SetAudio(std::make_unique<engine::NullAudio>());
-        TestAdService::SetMode(TestAdMode::NOFILL);
-        const FirstWorld built = FirstWorld::Build(*m_World);
-        if (built.Root == nullptr || built.LevelManager == nullptr) {
-            return "the first world has no root or level manager";
+        BotWorld bot = BotWorld::Build(m_Options.Seed, SLIMEWELL_DATA_DIR);
+        m_World = std::move(bot.World);
+        m_Clock = std::move(bot.Clock);
+        if (!bot.Error.empty()) {
+            return bot.Error;
         }
-        built.Root->SkipFirstRunLesson = true;
-        m_Manager = built.LevelManager;
-        m_World->Step(HeadlessFrameSeconds);
+        m_Manager = bot.Built.LevelManager;
         m_Screens = UIManager::Existing();
         if (m_Screens == nullptr || m_Screens->pfb_Result == nullptr ||
             m_Screens->pfb_GamePlay == nullptr || m_Screens->pfb_Result->PopupWin == nullptr ||
