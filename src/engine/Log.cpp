@@ -16,6 +16,8 @@ LogState& State() {
     return state;
 }
 
+}  // namespace
+
 const char* LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::INFO:
@@ -25,9 +27,8 @@ const char* LevelName(LogLevel level) {
         case LogLevel::ERROR:
             return "error";
     }
-    return "?";
+    return "info";
 }
-}  // namespace
 
 namespace Log {
 void Write(LogLevel level, std::string_view message) {

@@ -8,6 +8,9 @@ namespace engine {
 
 enum class LogLevel { INFO, WARNING, ERROR };
 
+// "info", "warning", "error": how the console and the trace name a line's level.
+[[nodiscard]] const char* LevelName(LogLevel level);
+
 struct LogEntry {
     LogLevel Level = LogLevel::INFO;
     std::string Message;

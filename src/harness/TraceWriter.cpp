@@ -53,18 +53,6 @@ std::string FixedSeconds(double seconds) {
     return buffer.data();
 }
 
-std::string_view LevelName(engine::LogLevel level) {
-    switch (level) {
-        case engine::LogLevel::INFO:
-            return "info";
-        case engine::LogLevel::WARNING:
-            return "warning";
-        case engine::LogLevel::ERROR:
-            return "error";
-    }
-    return "info";
-}
-
 std::string GridTypeName(const GridController& cell) {
     if (cell.GridData.GridProperties == nullptr) {
         return "NONE";
@@ -307,7 +295,7 @@ std::unique_ptr<engine::IHaptics> TraceWriter::WrapHaptics(
 
 void TraceWriter::Write(const engine::LogEntry& entry) {
     Json body = Json::object();
-    body["log"] = LevelName(entry.Level);
+    body["log"] = engine::LevelName(entry.Level);
     body["msg"] = entry.Message;
     WriteTimed(Text(body));
 }

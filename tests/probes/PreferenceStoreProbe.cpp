@@ -21,18 +21,6 @@
 
 namespace {
 
-const char* LevelName(engine::LogLevel level) {
-    switch (level) {
-        case engine::LogLevel::INFO:
-            return "info";
-        case engine::LogLevel::WARNING:
-            return "warning";
-        case engine::LogLevel::ERROR:
-            return "error";
-    }
-    return "info";
-}
-
 int Usage() {
     std::fputs("usage: preference_store_probe FILE [get KEY | set KEY INTEGER | text KEY]...\n",
                stderr);
@@ -92,7 +80,7 @@ int main(int argc, char** argv) {
     store.reset();  // closing may log too
 
     for (const engine::LogEntry& entry : capture.Entries()) {
-        std::printf("log %s %s\n", LevelName(entry.Level), entry.Message.c_str());
+        std::printf("log %s %s\n", engine::LevelName(entry.Level), entry.Message.c_str());
     }
     std::printf("persistent %d\n", persistent ? 1 : 0);
     for (const std::string& answer : answers) {
