@@ -37,6 +37,7 @@
 #include "pieces/SpawnerManager.h"
 #include "support/LevelPlayer.h"
 #include "support/PlayedLevel.h"
+#include "support/SeededChances.h"
 #include "ui/PopupLose.h"
 #include "ui/PopupWin.h"
 #include "ui/UIManager.h"
@@ -361,13 +362,7 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
     Player player(level);
     TestWorld& world = level.World();
     const UIManager& screens = Player::Screens();
-    std::mt19937 random(20261225);
-    const auto chance = [&random](int outOf) {
-        return std::uniform_int_distribution<int>(0, outOf - 1)(random);
-    };
-    const auto seconds = [&random](float most) {
-        return std::uniform_real_distribution<float>(0.0f, most)(random);
-    };
+    SeededChances random(20261225);
     // Two equal slimes on the board, or none.
     const auto equalPair = [&]() -> std::vector<Cell> {
         std::vector<Cell> slimes;
@@ -379,9 +374,9 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
                 }
             }
         }
-        std::shuffle(slimes.begin(), slimes.end(), random);
+        std::shuffle(slimes.begin(), slimes.end(), random.Engine());
         // Mostly the player aims at a goal: a slime standing on a cell to clean first.
-        if (chance(4) != 0) {
+        if (random.Chance(4) != 0) {
             std::stable_partition(slimes.begin(), slimes.end(), [&](const Cell& c) {
                 return level.Cell(c.X, c.Z).GridData.GridProperties->GRID_TYPE !=
                        ::GRID_TYPE::NORMAL;
@@ -411,14 +406,14 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
         ASSERT_EQ(problems, std::vector<std::string>{}) << "start " << start;
 
         // A few moves, each followed by a random wait.
-        for (int move = chance(5); move > 0 && playing(); --move) {
+        for (int move = random.Chance(5); move > 0 && playing(); --move) {
             const std::vector<Cell> pair = equalPair();
-            if (!pair.empty() && (chance(3) != 0 || player.Well().GetCurrentCreateNumber() == 0)) {
+            if (!pair.empty() && (random.Chance(3) != 0 || player.Well().GetCurrentCreateNumber() == 0)) {
                 player.DragCell(pair[0].X, pair[0].Z, pair[1].X, pair[1].Z);
             } else if (player.Well().GetCurrentCreateNumber() > 0) {
                 player.TapWell();
             }
-            world.Advance(seconds(0.5f));
+            world.Advance(random.Seconds(0.5f));
         }
         world.Frame();  // a win decided by the last move
 
@@ -426,7 +421,7 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
         if (!playing()) {
             ++wins;
             player.WaitForWinPopup(4.0f);
-            world.Tap(chance(2) == 0 ? *screens.pfb_Result->PopupWin->btnNextLevel
+            world.Tap(random.Chance(2) == 0 ? *screens.pfb_Result->PopupWin->btnNextLevel
                                      : *screens.pfb_Result->PopupWin->btnHome);
         } else {
             for (int wait = 0; wait < 600 && playing() && !buttonsWork(); ++wait) {
@@ -438,7 +433,7 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
                 world.Tap(*screens.pfb_Result->PopupWin->btnNextLevel);
             } else {
                 level.World().Root()->PlayerData->SetCurrentLife(Constant::MaxLife);
-                switch (chance(3)) {
+                switch (random.Chance(3)) {
                     case 0:
                         world.Tap(*screens.pfb_GamePlay->btnHome);
                         world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);  // it asks first
@@ -458,7 +453,7 @@ TEST(LevelAfterLevelTest, RandomEarlyLeavesStartEveryLevelClean) {
         }
         if (!playing()) {
             // From the home screen any of the levels, so the easy ones keep coming back.
-            level.Manager().LevelOverride = 1 + chance(4);
+            level.Manager().LevelOverride = 1 + random.Chance(4);
             world.Tap(*screens.pfb_Home->btnStart);
         }
         ASSERT_EQ(started.Count, start + 1) << "leaving level " << start << " started no other";

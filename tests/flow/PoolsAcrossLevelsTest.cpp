@@ -22,6 +22,7 @@
 #include "pieces/BaseMonsterController.h"
 #include "support/LevelPlayer.h"
 #include "support/PlayedLevel.h"
+#include "support/SeededChances.h"
 #include "ui/PopupAskHome.h"
 #include "ui/PopupLose.h"
 #include "ui/PopupWin.h"
@@ -105,13 +106,7 @@ TEST(PoolsAcrossLevelsTest, StoresStayFlatOverTwoHundredLevelsLeftAtRandomMoment
     Player player(level);
     TestWorld& world = level.World();
     const UIManager& screens = Player::Screens();
-    std::mt19937 random(20261226);
-    const auto chance = [&random](int outOf) {
-        return std::uniform_int_distribution<int>(0, outOf - 1)(random);
-    };
-    const auto seconds = [&random](float most) {
-        return std::uniform_real_distribution<float>(0.0f, most)(random);
-    };
+    SeededChances random(20261226);
     const auto playing = [&] { return level.Manager().GetGAME_STATE() == ::GAME_STATE::START; };
     const auto buttonsWork = [&] {
         const engine::ui::CanvasGroup* group = screens.pfb_GamePlay->CanvasComponent;
@@ -136,20 +131,20 @@ TEST(PoolsAcrossLevelsTest, StoresStayFlatOverTwoHundredLevelsLeftAtRandomMoment
 
         // Summons and merges (droplets, level-ups, goal icons), each followed by a wait of its
         // own length, so levels are left at all sorts of moments.
-        for (int move = chance(5); move > 0 && playing(); --move) {
+        for (int move = random.Chance(5); move > 0 && playing(); --move) {
             const std::vector<Cell> pair = EqualPair(level);
-            if (!pair.empty() && chance(3) != 0) {
+            if (!pair.empty() && random.Chance(3) != 0) {
                 player.DragCell(pair[0].X, pair[0].Z, pair[1].X, pair[1].Z);
             } else if (player.Well().GetCurrentCreateNumber() > 0) {
                 player.TapWell();
             }
-            world.Advance(seconds(0.8f));
+            world.Advance(random.Seconds(0.8f));
         }
         world.Frame();
 
         if (!playing()) {
             player.WaitForWinPopup(4.0f);
-            world.Tap(chance(2) == 0 ? *screens.pfb_Result->PopupWin->btnNextLevel
+            world.Tap(random.Chance(2) == 0 ? *screens.pfb_Result->PopupWin->btnNextLevel
                                      : *screens.pfb_Result->PopupWin->btnHome);
         } else {
             for (int wait = 0; wait < 600 && playing() && !buttonsWork(); ++wait) {
@@ -159,13 +154,13 @@ TEST(PoolsAcrossLevelsTest, StoresStayFlatOverTwoHundredLevelsLeftAtRandomMoment
             if (!playing()) {
                 player.WaitForWinPopup(4.0f);
                 world.Tap(*screens.pfb_Result->PopupWin->btnHome);
-            } else if (chance(2) == 0) {
+            } else if (random.Chance(2) == 0) {
                 world.Tap(*screens.pfb_GamePlay->btnHome);
                 world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);
             } else {
                 world.Tap(*screens.pfb_GamePlay->btnSurrender);
                 world.Tap(*screens.pfb_GamePlay->PopupAskHome->btnYes);
-                world.Tap(chance(2) == 0 ? *screens.pfb_Result->PopupLose->btnPlayAgain
+                world.Tap(random.Chance(2) == 0 ? *screens.pfb_Result->PopupLose->btnPlayAgain
                                          : *screens.pfb_Result->PopupLose->btnHome);
             }
         }
